@@ -1,0 +1,61 @@
+# Build helpers shared by every module.
+#
+# Logic code (everything that is also built for DOS) is compiled with the DOS
+# build's language rules, so that a break of them fails the host build at once:
+#   -fno-exceptions -fno-rtti   no exceptions, no run-time type information
+#   -nostdinc++                 no C++ standard library headers at all; only the
+#                               C headers of the platform are reachable, and
+#                               tools/check-logic-includes.sh narrows those to
+#                               the six that the DOS C library provides.
+
+set(FWKIT_WARNINGS -Wall -Wextra -Werror)
+
+if(FWKIT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(FWKIT_LOGIC_FLAGS -fno-exceptions -fno-rtti -nostdinc++)
+
+# fwkit_logic_library(<name> <sources>...)
+#   A static library of logic code. Its folder is the include root, so
+#   modules include each other as "env/env.h", "platform/ports.h".
+function(fwkit_logic_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS} ${FWKIT_LOGIC_FLAGS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# fwkit_host_library(<name> <sources>...)
+#   Host bindings: may use the whole standard library and POSIX.
+function(fwkit_host_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# fwkit_program(<name> MAIN <main.cpp> LIBS <libs>...)
+#   A program: its driver (logic rules) linked with logic and host libraries.
+#   The executable lands in build/<preset>/bin/.
+function(fwkit_program name)
+  cmake_parse_arguments(P "" "MAIN" "LIBS" ${ARGN})
+  add_executable(${name} ${P_MAIN})
+  target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS} ${FWKIT_LOGIC_FLAGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+endfunction()
+
+# fwkit_test(<name> <sources>... LIBS <libs>...)
+#   A GoogleTest executable, registered with CTest case by case.
+function(fwkit_test name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    FWKIT_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    FWKIT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+endfunction()

@@ -1,0 +1,157 @@
+#include "tests/blackbox/runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace blackbox {
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "fwkit-bb-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path = buf.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string program_path(const std::string& name) { return std::string(FWKIT_BIN_DIR) + "/" + name; }
+
+std::string source_path(const std::string& relative) {
+    return std::string(FWKIT_SOURCE_DIR) + "/" + relative;
+}
+
+std::string block(std::initializer_list<std::string> entries, size_t size, char fill) {
+    std::string b;
+    for (const std::string& e : entries) {
+        b += e;
+        b += '\0';
+    }
+    b += '\0';
+    if (b.size() < size)
+        b.append(size - b.size(), fill);
+    return b;
+}
+
+std::string Result::file(const std::string& name) const { return read_file(dir + "/" + name); }
+
+bool Result::has_file(const std::string& name) const {
+    return std::filesystem::exists(dir + "/" + name);
+}
+
+Result run(const Run& spec) {
+    Result r;
+    r.keep = std::make_shared<TempDir>();
+    const std::string root = r.keep->path;
+    r.dir = root + "/work";
+    std::filesystem::create_directory(r.dir);
+    for (const auto& [name, bytes] : spec.files) {
+        std::filesystem::path p = std::filesystem::path(r.dir) / name;
+        std::filesystem::create_directories(p.parent_path());
+        write_file(p.string(), bytes);
+    }
+    const std::string in_path = root + "/stdin", out_path = root + "/stdout",
+                      err_path = root + "/stderr", blk_path = root + "/envblk";
+    write_file(in_path, spec.stdin_data);
+    if (spec.with_envblk)
+        write_file(blk_path, spec.envblk);
+
+    // A clean environment: only what the spec gives, plus what the tools
+    // around the test need (search path, sanitizer settings).
+    std::vector<std::string> env;
+    for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* v = std::getenv(keep))
+            env.push_back(std::string(keep) + "=" + v);
+    if (spec.with_envblk)
+        env.push_back("FWKIT_ENVBLK=" + blk_path);
+    if (!spec.machine.empty())
+        env.push_back("FWKIT_MACHINE=" + spec.machine);
+    for (const std::string& e : spec.env)
+        env.push_back(e);
+
+    const std::string prog = program_path(spec.program);
+    std::vector<char*> argv, envp;
+    argv.push_back(const_cast<char*>(prog.c_str()));
+    for (const std::string& a : spec.args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int in = open(in_path.c_str(), O_RDONLY);
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || chdir(r.dir.c_str()) != 0)
+            _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        setpgid(0, 0);
+        execve(prog.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    const time_t deadline = time(nullptr) + spec.timeout_seconds;
+    for (;;) {
+        pid_t w = waitpid(pid, &status, WNOHANG);
+        if (w == pid)
+            break;
+        if (w < 0 && errno != EINTR)
+            throw std::runtime_error("waitpid failed");
+        if (time(nullptr) > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            r.timed_out = true;
+            break;
+        }
+        usleep(2000);
+    }
+    if (WIFEXITED(status))
+        r.exit_code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        r.term_signal = WTERMSIG(status);
+    r.out = read_file(out_path);
+    r.err = read_file(err_path);
+    r.envblk_exists = std::filesystem::exists(blk_path);
+    if (r.envblk_exists)
+        r.envblk = read_file(blk_path);
+    return r;
+}
+
+}  // namespace blackbox

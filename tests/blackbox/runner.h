@@ -1,0 +1,70 @@
+// Black-box runs of the built programs, the way the upgrade batch file runs
+// them: arguments, the program's own environment, standard input, files in the
+// working directory, the parent's environment block (FWKIT_ENVBLK) and the
+// machine directory (FWKIT_MACHINE). A result holds the exit code, the bytes of
+// standard output and standard error, and the block file as the run left it.
+#ifndef FWKIT_TESTS_BLACKBOX_RUNNER_H
+#define FWKIT_TESTS_BLACKBOX_RUNNER_H
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace blackbox {
+
+struct Run {
+    std::string program;                                      // "filever"
+    std::vector<std::string> args;                            // argv[1..]
+    std::vector<std::string> env;                             // "NAME=value", the own environment
+    std::string stdin_data;                                   // standard input bytes
+    std::vector<std::pair<std::string, std::string>> files;   // name, bytes: put in the working dir
+    bool with_envblk = false;                                 // set FWKIT_ENVBLK to a block file
+    std::string envblk;                                       // its initial bytes
+    std::string machine;                                      // FWKIT_MACHINE ("" none)
+    int timeout_seconds = 60;
+};
+
+struct TempDir;
+
+struct Result {
+    int exit_code = -1;   // -1 when the program did not exit normally
+    int term_signal = 0;  // the signal that ended it, if any
+    bool timed_out = false;
+    std::string out, err;
+    std::string envblk;        // the block file's bytes after the run
+    bool envblk_exists = false;
+    std::string dir;           // the working directory of the run
+    std::shared_ptr<TempDir> keep;
+
+    std::string file(const std::string& name) const;  // a file of the working dir ("" if absent)
+    bool has_file(const std::string& name) const;
+};
+
+Result run(const Run& spec);
+
+// Path of a built program (build/<preset>/bin/NAME).
+std::string program_path(const std::string& name);
+// Path below the source tree, e.g. source_path("examples/machine").
+std::string source_path(const std::string& relative);
+
+// An environment block of `size` bytes: the entries, each NUL-terminated, the
+// closing NUL, then `fill` up to the end.
+std::string block(std::initializer_list<std::string> entries, size_t size, char fill = '\0');
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+
+// A fresh directory that is removed with the last copy of the pointer.
+struct TempDir {
+    std::string path;
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+};
+
+}  // namespace blackbox
+
+#endif

@@ -1,0 +1,36 @@
+// The host port model: every access logged to the machine's ports.log, the
+// bridge's registers 4Ch-4Fh kept from pci.cfg.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/ports.h"
+#include "tests/blackbox/runner.h"
+
+TEST(PortModel, LogsEveryAccessAndKeepsBridgeRegisters) {
+    blackbox::TempDir machine;
+    blackbox::write_file(machine.path + "/pci.cfg", "12e40034\n");
+    setenv("FWKIT_MACHINE", machine.path.c_str(), 1);
+
+    port_out32(0x0CF8, 0x8000384Cu);
+    EXPECT_EQ(port_in32(0x0CFC), 0x12e40034u);
+    port_out32(0x0CFC, 0x12000034u);
+    EXPECT_EQ(port_in32(0x0CFC), 0x12000034u);
+    port_out32(0x0CF8, 0x80003800u);  // another register of the bridge: absent
+    EXPECT_EQ(port_in32(0x0CFC), 0xFFFFFFFFu);
+    EXPECT_EQ(port_in8(0x64), 0x00);  // keyboard controller ready
+    EXPECT_EQ(port_in8(0x300), 0xFF); // nothing there
+    port_out8(0x80, 0x80);
+
+    EXPECT_EQ(blackbox::read_file(machine.path + "/ports.log"),
+              "out32 0cf8 8000384c\n"
+              "in32 0cfc 12e40034\n"
+              "out32 0cfc 12000034\n"
+              "in32 0cfc 12000034\n"
+              "out32 0cf8 80003800\n"
+              "in32 0cfc ffffffff\n"
+              "in8 0064 00\n"
+              "in8 0300 ff\n"
+              "out8 0080 80\n");
+    unsetenv("FWKIT_MACHINE");
+}
