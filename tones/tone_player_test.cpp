@@ -12,7 +12,6 @@
 #include "platform/ports.h"
 #include "tones/tone_player.h"
 
-const ToneStep tone_table[] = {{0, 0}}; // the unit under test takes its table as an argument
 
 namespace {
 

@@ -8,8 +8,8 @@
 // own speaker.
 //
 // A program interrupted by SIGINT, SIGTERM or SIGHUP in the middle of a tone
-// must not leave the speaker sounding: from the first time channel 2 is set up
-// for a tone until port 61h is written silent again, a handler is ready to
+// must not leave the speaker sounding: from the time channel 2 is set up or the
+// speaker switched on until port 61h is written silent again, a handler is ready to
 // write port 61h back to the value it had before the tone (logging that write
 // like any other), to finish speaker.wav and to end the program by the signal.
 // The device's state changes with these signals blocked, so the handler always
@@ -141,6 +141,15 @@ void install_handlers() {
     }
 }
 
+// Readies the guard for a tone that is being set up or switched on.
+void guard_tone() {
+    install_handlers();
+    if (!tone_pending) {
+        tone_pending = true;
+        port61_before = port61;
+    }
+}
+
 void write_mode(uint8_t value) {
     if ((value >> 6) != 2)
         return; // another channel
@@ -150,11 +159,7 @@ void write_mode(uint8_t value) {
     access_mode = access;
     high_byte_next = access == 2;
     counting = false; // a new mode stops the count until it is loaded
-    install_handlers();
-    if (!tone_pending) {
-        tone_pending = true;
-        port61_before = port61;
-    }
+    guard_tone();
 }
 
 void write_count(uint8_t value) {
@@ -193,9 +198,11 @@ void write(uint16_t port, int, uint32_t value) {
     } else if (port == kTimerCount2) {
         write_count(byte);
     } else {
-        port61 = byte;
-        if ((byte & kSpeakerBits) != kSpeakerBits)
+        if ((byte & kSpeakerBits) == kSpeakerBits)
+            guard_tone();
+        else
             tone_pending = false;
+        port61 = byte;
     }
     update_sound();
     sigprocmask(SIG_SETMASK, &old, nullptr);
