@@ -17,8 +17,8 @@ namespace imgbuild_test {
 using Files = std::map<std::string, std::string>;
 
 struct Case {
-    std::string name;
-    std::string script;
+    std::string name = "";
+    std::string script = "";
     int exit_code = 0;
     std::string err = "";
     std::string out = "";
