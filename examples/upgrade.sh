@@ -69,8 +69,18 @@ show_cp437() {
     fi
 }
 
+# The batch file's audible signals: tonea when the run has come to its
+# decision, toneb when it stops on a failure. Their exit code means nothing.
+play_signal() {
+    if [ -x "$bin/$1" ]; then
+        "$bin/$1"
+    fi
+    return 0
+}
+
 stop() {
     echo "Decision: STOP - $1"
+    play_signal toneb
     exit 1
 }
 
@@ -157,3 +167,4 @@ step_flashinv
 step_filever
 step_lvlshow
 decide
+play_signal tonea
