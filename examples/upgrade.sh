@@ -25,7 +25,7 @@ disk=${2:-$here/disk}
 PARTS=(MB VB BB RS)
 declare -A IMAGE=([MB]=mainbios.bin [VB]=video.bin [BB]=bootblk.bin [RS]=rs.bin)
 
-for prog in flashinv filever lvlshow; do
+for prog in flashinv filever lvlshow romprobe; do
     if [ ! -x "$bin/$prog" ]; then
         echo "upgrade.sh: $bin/$prog is missing; build the kit first:" >&2
         echo "  cmake --preset default && cmake --build --preset default" >&2
@@ -69,8 +69,18 @@ show_cp437() {
     fi
 }
 
+# The batch file's audible signals: tonea when the run has come to its
+# decision, toneb when it stops on a failure. Their exit code means nothing.
+play_signal() {
+    if [ -x "$bin/$1" ]; then
+        "$bin/$1"
+    fi
+    return 0
+}
+
 stop() {
     echo "Decision: STOP - $1"
+    play_signal toneb
     exit 1
 }
 
@@ -110,12 +120,27 @@ step_lvlshow() {
     "$bin/lvlshow" "${PARTS[@]}" | show_cp437
 }
 
+# Recovery firmware running means the main BIOS is to be written again,
+# whatever its version says.
+RECOVERY=0
+step_romprobe() {
+    echo "== romprobe: which firmware runs"
+    "$bin/romprobe"
+    local rc=$?
+    case $rc in
+        1) RECOVERY=1; echo "The recovery firmware is running." ;;
+        2) echo "The normal BIOS is running." ;;
+        *) stop "romprobe ended with exit code $rc" ;;
+    esac
+}
+
 # As a batch file would: "IF %MBRCMD%==Yes GOTO UPGRADE" for each part.
 decide() {
     echo "== decision"
     local part rcmd upgrade=() current=() unknown=()
     for part in "${PARTS[@]}"; do
         rcmd=$(printenv "${part}RCMD")
+        [ "$part" = MB ] && [ $RECOVERY = 1 ] && rcmd=Yes
         case $rcmd in
             Yes) upgrade+=("$part") ;;
             No) current+=("$part") ;;
@@ -137,7 +162,9 @@ decide() {
 
 # The batch file, one step a line; the probes and signals of later steps go
 # in between.
+step_romprobe
 step_flashinv
 step_filever
 step_lvlshow
 decide
+play_signal tonea

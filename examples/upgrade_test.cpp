@@ -55,11 +55,33 @@ TEST(UpgradeDemo, SampleMachineShowsItsTableAndDecidesToUpgradeTheMainBios) {
              "│ Other           │ RS7712          │ xx.xx.xx   │ 3.01       │ ???        │",
          })
         expect_line(o.out, row);
+    expect_line(o.out, "The normal BIOS is running.");
     expect_line(o.out, "Upgrade MB: 4.06.02 -> 4.06.03");
     expect_line(o.out, "Up to date: VB BB");
     expect_line(o.out, "No recommendation: RS");
     EXPECT_NE(o.out.find("\nDecision: UPGRADE MB\n"), std::string::npos) << o.out;
     EXPECT_FALSE(std::filesystem::exists(blackbox::source_path("examples/machine/ports.log")));
+}
+
+TEST(UpgradeDemo, RecoveryFirmwareRewritesTheMainBiosWhateverItsVersion) {
+    blackbox::TempDir dir;
+    const std::string machine = dir.path + "/machine";
+    std::filesystem::copy(blackbox::source_path("examples/machine"), machine);
+    std::string rom, error;
+    ASSERT_TRUE(build_image("image 10000 end FFFFF\nat FC000 \"#Kel-Tom#\"\n", &rom, &error))
+        << error;
+    blackbox::write_file(machine + "/rom.bin", rom);
+    // A disk whose main BIOS is the machine's own version: no upgrade by version.
+    const std::string disk = dir.path + "/disk";
+    std::filesystem::copy(blackbox::source_path("examples/disk"), disk);
+    blackbox::write_file(disk + "/mainbios.bin", std::string("@(#)Version 4.06.02\0", 20));
+
+    Outcome o = upgrade(dir.path, "'" + machine + "' '" + disk + "'");
+    EXPECT_EQ(o.exit_code, 0) << o.out;
+    expect_line(o.out, "The recovery firmware is running.");
+    expect_line(o.out,
+                "│ Main Bios       │ 712345-006      │ 4.06.02    │ 4.06.02    │ No         │");
+    expect_line(o.out, "Decision: UPGRADE MB");
 }
 
 TEST(UpgradeDemo, ValuesFromFlashAreNeverRunAsShellCode) {
