@@ -32,10 +32,6 @@ std::string Exe(int last_page, int pages, int relocs, int header_paras, size_t f
     return f + Pattern(file_size, 3).substr(f.size());
 }
 
-std::string FatalOn(int line, const std::string& message) {
-    return "FATAL ERROR on line " + std::to_string(line) + ": " + message + "\n";
-}
-
 TEST(ImgbuildFiles, LoadingAndItsChecks) {
     const std::string exe = Exe(0x100, 3, 0, 2, 1536);
     const std::string exe_full_page = Exe(0, 3, 0, 2, 1536);

@@ -36,6 +36,9 @@ void Check(const Case& c);
 // Bytes from a list of values.
 std::string Bytes(std::initializer_list<int> values);
 
+// The report of a fatal error on line (message without its line end).
+std::string FatalOn(int line, const std::string& message);
+
 // The verbose banner line.
 extern const std::string kBanner;
 
