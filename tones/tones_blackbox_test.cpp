@@ -123,10 +123,10 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 blackbox::Result run_on(const char* program, const std::string& machine) {
-    blackbox::Run spec;
-    spec.program = program;
-    spec.machine = machine;
-    return blackbox::run(spec);
+    blackbox::Run job;
+    job.program = program;
+    job.machine = machine;
+    return blackbox::run(job);
 }
 
 // Starts a program on a machine directory, the three signals at their default.
