@@ -108,14 +108,17 @@ step_filever() {
     for part in "${PARTS[@]}"; do
         args+=("$part:${IMAGE[$part]}")
     done
-    # filever's normal exit code is its argument count plus one (5 here); 3
-    # and 4 report an environment failure, 255 the usage text.
+    # filever ends with 0; 3 and 4 report an environment failure, 255 the
+    # usage text.
     (cd "$disk" && "$bin/filever" "${args[@]}")
     local rc=$?
     echo
     import_block
     case $rc in
-        3 | 4 | 255) stop "filever ended with exit code $rc" ;;
+        0) ;;
+        3) stop "the environment is too small for the disk versions" ;;
+        4) stop "no environment block to write to" ;;
+        *) stop "filever ended with exit code $rc" ;;
     esac
 }
 

@@ -63,24 +63,26 @@ OutputStatus WriteBufferToFile(const char* name, uint32_t offset, int32_t size) 
             return OutputStatus::cannot_open;
         return WriteAndClose(file, offset, size) ? OutputStatus::ok : OutputStatus::cannot_write;
     }
-    // An existing file must be open for writing, as when it is written in place.
+    // The file must be open for writing, as when it is written in place; a
+    // file that this creates goes again when the output fails.
     FILE* probe = fopen(name, "rb");
-    if (probe) {
+    const bool existed = probe != nullptr;
+    if (probe)
         fclose(probe);
-        probe = fopen(name, "r+b");
-        if (!probe)
-            return OutputStatus::cannot_open;
-        fclose(probe);
-    }
+    probe = fopen(name, existed ? "r+b" : "wb");
+    if (!probe)
+        return OutputStatus::cannot_open;
+    fclose(probe);
+    OutputStatus status = OutputStatus::cannot_open;
     char temp[320];
-    if (!TempNameBeside(name, temp, sizeof temp))
-        return OutputStatus::cannot_open;
-    FILE* file = fopen(temp, "wb");
-    if (!file)
-        return OutputStatus::cannot_open;
-    if (!WriteAndClose(file, offset, size) || !file_replace(temp, name)) {
+    FILE* file = nullptr;
+    if (TempNameBeside(name, temp, sizeof temp) && (file = fopen(temp, "wb")) != nullptr) {
+        status = OutputStatus::cannot_write;
+        if (WriteAndClose(file, offset, size) && file_replace(temp, name))
+            return OutputStatus::ok;
         file_remove(temp);
-        return OutputStatus::cannot_write;
     }
-    return OutputStatus::ok;
+    if (!existed)
+        file_remove(name);
+    return status;
 }

@@ -1,8 +1,8 @@
 // Writing a range of the image buffer to a file so that an existing file is
 // replaced only by a complete new one: the bytes go to a temporary file in
 // the same directory, which takes the old file's place once everything has
-// been written. A failure leaves the old file as it was and removes the
-// temporary file. Devices (which cannot be replaced) are written directly.
+// been written. A failure leaves an old file as it was and leaves no new
+// file behind. Devices (which cannot be replaced) are written directly.
 #ifndef FWKIT_IMGBUILD_OUTPUT_FILE_H
 #define FWKIT_IMGBUILD_OUTPUT_FILE_H
 

@@ -7,10 +7,6 @@
 namespace imgbuild_test {
 namespace {
 
-std::string FatalOn(int line, const std::string& message) {
-    return "FATAL ERROR on line " + std::to_string(line) + ": " + message + "\n";
-}
-
 Case Fatal(const std::string& name, const std::string& script, int line, const std::string& message,
            Files given = {}) {
     return {.name = name,

@@ -24,6 +24,10 @@ std::string AllocLines(long size, unsigned long first, unsigned long last) {
     return text;
 }
 
+std::string FatalOn(int line, const std::string& message) {
+    return "FATAL ERROR on line " + std::to_string(line) + ": " + message + "\n";
+}
+
 std::string DefaultAlloc() {
     return AllocLines(131072, 0xE0000, 0xFFFFF);
 }

@@ -17,8 +17,8 @@ namespace imgbuild_test {
 using Files = std::map<std::string, std::string>;
 
 struct Case {
-    std::string name;
-    std::string script;
+    std::string name = "";
+    std::string script = "";
     int exit_code = 0;
     std::string err = "";
     std::string out = "";
@@ -35,6 +35,9 @@ void Check(const Case& c);
 
 // Bytes from a list of values.
 std::string Bytes(std::initializer_list<int> values);
+
+// The report of a fatal error on line (message without its line end).
+std::string FatalOn(int line, const std::string& message);
 
 // The verbose banner line.
 extern const std::string kBanner;
