@@ -2,7 +2,10 @@
 # The upgrade flow of the kit on the host: what the batch file on an upgrade
 # disk does, step by step, against the sample machine and the sample disk.
 #
-#   examples/upgrade.sh [MACHINE_DIR [DISK_DIR]]
+#   examples/upgrade.sh [MACHINE_DIR [DISK_DIR [UPDATE_DIR]]]
+#
+# UPDATE_DIR (default examples/updates) holds the microcode update file
+# ZOK.BIN that ucload loads into the machine's update storage (nvram.bin).
 #
 # MACHINE_DIR (default examples/machine) is copied to a temporary directory
 # first, so that a run never changes it (the port model appends to its
@@ -20,12 +23,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 bin=${FWKIT_BIN:-$here/../build/default/bin}
 machine_src=${1:-$here/machine}
 disk=${2:-$here/disk}
+updates=${3:-$here/updates}
 
 # The parts, their images on the disk and their names in the decision.
 PARTS=(MB VB BB RS)
 declare -A IMAGE=([MB]=mainbios.bin [VB]=video.bin [BB]=bootblk.bin [RS]=rs.bin)
 
-for prog in flashinv filever lvlshow romprobe; do
+for prog in flashinv filever lvlshow romprobe cpustep ucload; do
     if [ ! -x "$bin/$prog" ]; then
         echo "upgrade.sh: $bin/$prog is missing; build the kit first:" >&2
         echo "  cmake --preset default && cmake --build --preset default" >&2
@@ -104,14 +108,17 @@ step_filever() {
     for part in "${PARTS[@]}"; do
         args+=("$part:${IMAGE[$part]}")
     done
-    # filever's normal exit code is its argument count plus one (5 here); 3
-    # and 4 report an environment failure, 255 the usage text.
+    # filever ends with 0; 3 and 4 report an environment failure, 255 the
+    # usage text.
     (cd "$disk" && "$bin/filever" "${args[@]}")
     local rc=$?
     echo
     import_block
     case $rc in
-        3 | 4 | 255) stop "filever ended with exit code $rc" ;;
+        0) ;;
+        3) stop "the environment is too small for the disk versions" ;;
+        4) stop "no environment block to write to" ;;
+        *) stop "filever ended with exit code $rc" ;;
     esac
 }
 
@@ -132,6 +139,38 @@ step_romprobe() {
         2) echo "The normal BIOS is running." ;;
         *) stop "romprobe ended with exit code $rc" ;;
     esac
+}
+
+# The processor's model and stepping (cpustep's exit code, model x 16 +
+# stepping) decide whether the disk's microcode update is for it.
+STEPPING=
+step_cpustep() {
+    echo "== cpustep: the processor"
+    "$bin/cpustep"
+    STEPPING=$?
+    printf 'Processor model %X, stepping %X.\n' $((STEPPING >> 4)) $((STEPPING & 15))
+}
+
+# The disk's microcode update (ZOK.BIN) is for model 5, stepping 2: its
+# revision is shown, then it is loaded into the BIOS's update storage. A
+# refusal of the BIOS (ucload's message, exit code 255) does not stop the
+# firmware upgrade.
+UPDATE_STEPPING=82
+step_ucload() {
+    echo "== ucload: the microcode update"
+    if [ "$STEPPING" != "$UPDATE_STEPPING" ]; then
+        echo "No microcode update on the disk for this processor."
+        return
+    fi
+    if ! (cd "$updates" && "$bin/ucload" -V); then
+        echo "The microcode update file cannot be used."
+        return
+    fi
+    if (cd "$updates" && "$bin/ucload"); then
+        echo "Microcode update loaded."
+    else
+        echo "The BIOS did not take the microcode update."
+    fi
 }
 
 # As a batch file would: "IF %MBRCMD%==Yes GOTO UPGRADE" for each part.
@@ -163,8 +202,10 @@ decide() {
 # The batch file, one step a line; the probes and signals of later steps go
 # in between.
 step_romprobe
+step_cpustep
 step_flashinv
 step_filever
 step_lvlshow
 decide
+step_ucload
 play_signal tonea

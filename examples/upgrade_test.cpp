@@ -103,4 +103,30 @@ TEST(UpgradeDemo, ValuesFromFlashAreNeverRunAsShellCode) {
     EXPECT_FALSE(std::filesystem::exists(dir.path + "/pwned"));
 }
 
+// cpustep's model and stepping choose the disk's microcode update, which
+// ucload shows and loads into the slot that holds the processor's older one.
+TEST(UpgradeDemo, LoadsTheMicrocodeUpdateIntoTheSampleNvram) {
+    blackbox::TempDir cwd;
+    setenv("FWKIT_KEEP", "1", 1);
+    Outcome o = upgrade(cwd.path);
+    unsetenv("FWKIT_KEEP");
+    EXPECT_EQ(o.exit_code, 0) << o.out;
+    expect_line(o.out, "Processor model 5, stepping 2.");
+    expect_line(o.out, "Patch Level 34");
+    expect_line(o.out, "Microcode update loaded.");
+
+    const std::string kept = "(machine directory kept: ";
+    const size_t at = o.out.find(kept);
+    ASSERT_NE(at, std::string::npos) << o.out;
+    const std::string machine =
+        o.out.substr(at + kept.size(), o.out.find(")\n", at) - at - kept.size());
+    const std::string nvram = blackbox::read_file(machine + "/nvram.bin");
+    const std::string before =
+        blackbox::read_file(blackbox::source_path("examples/machine/nvram.bin"));
+    const std::string update =
+        blackbox::read_file(blackbox::source_path("examples/updates/ZOK.BIN"));
+    EXPECT_EQ(nvram, before.substr(0, 4096) + update + before.substr(6144));
+    std::filesystem::remove_all(std::filesystem::path(machine).parent_path());
+}
+
 } // namespace
