@@ -5,9 +5,9 @@
 
 #include <stdint.h>
 
-extern uint8_t* p_environ;        // the working copy
-extern uint16_t max_env_length;   // its size = the parent block's size
-extern uint16_t envseg;           // segment of the parent block (dos build)
+extern uint8_t* p_environ;      // the working copy
+extern uint16_t max_env_length; // its size = the parent block's size
+extern uint16_t envseg;         // segment of the parent block (dos build)
 
 // Fetches a fresh working copy of the parent's block; exit 4 on failure.
 void get_environment();

@@ -11,13 +11,20 @@
 
 enum class ParentEnvStatus {
     ok,
-    not_found,  // "Environment segment not found"
-    no_memory,  // "Cannot allocate memory for copy of environment block"
+    not_found, // "Environment segment not found"
+    no_memory, // "Cannot allocate memory for copy of environment block"
 };
 
 // Allocates a working copy of the whole parent block and fills it.
 // On ok, *copy points to *size bytes that the caller owns.
 ParentEnvStatus parent_env_fetch(uint8_t** copy, uint16_t* size);
+
+// Gives back a copy that parent_env_fetch handed out; nothing uses it again.
+// (The dos C library has no free: its binding may keep the memory.)
+void parent_env_release(uint8_t* copy);
+
+// Segment of the block fetched last (dos build); 0 on the host.
+uint16_t parent_env_segment();
 
 // Writes size bytes over the whole parent block (the block fetched last).
 // On the host the file is replaced in one step; false when that failed and

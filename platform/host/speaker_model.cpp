@@ -1,19 +1,213 @@
 // Timer channel 2 and system control port B, which drive the PC speaker.
-// Port 61h keeps the value last written (30h at power-on, refresh and
-// channel 2 output bits as a resting PC reads them).
+//
+// Port 61h keeps the value last written (30h at power-on, refresh and channel
+// 2 output bits as a resting PC reads them). Channel 2 is programmed through
+// 43h and 42h as the 8254 takes it. The speaker sounds while bits 0 (gate)
+// and 1 (speaker data) of 61h are set and channel 2 holds a count; what it
+// sounds goes to the machine's speaker.wav, or without a machine to the host's
+// own speaker.
+//
+// A program interrupted by SIGINT, SIGTERM or SIGHUP in the middle of a tone
+// must not leave the speaker sounding: from the time channel 2 is set up or the
+// speaker switched on until port 61h is written silent again, a handler is ready to
+// write port 61h back to the value it had before the tone (logging that write
+// like any other), to finish speaker.wav and to end the program by the signal.
+// The device's state changes with these signals blocked, so the handler always
+// sees it whole.
+#include "platform/clock.h"
+#include "platform/host/machine.h"
+#include "platform/host/pc_speaker.h"
 #include "platform/host/port_devices.h"
+#include "platform/host/speaker_wav.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
+constexpr uint16_t kTimerMode = 0x43;
+constexpr uint16_t kTimerCount2 = 0x42;
+constexpr uint16_t kControlPortB = 0x61;
+constexpr uint8_t kSpeakerBits = 0x03;
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 uint8_t port61 = 0x30;
 
-bool claims(uint16_t port) { return port == 0x42 || port == 0x43 || port == 0x61; }
-uint32_t read(uint16_t port, int) { return port == 0x61 ? port61 : 0xFF; }
-void write(uint16_t port, int, uint32_t value) {
-    if (port == 0x61)
-        port61 = static_cast<uint8_t>(value);
+// Channel 2 of the timer.
+int access_mode = 3; // 1 low byte only, 2 high byte only, 3 low then high
+bool high_byte_next = false;
+uint8_t low_byte = 0;
+bool counting = false; // a count has been loaded since the last mode write
+uint32_t count = 0;    // 0 counts as 65536
+
+// The sound: on or off since `segment_start_ms`.
+bool sounding = false;
+uint32_t sounding_count = 0;
+int32_t segment_start_ms = 0;
+bool wav_open = false;
+int32_t wav_origin_ms = 0;
+
+// The interruption guard.
+bool handlers_installed = false;
+bool tone_pending = false; // set up for a tone and not yet silenced
+uint8_t port61_before = 0; // what the guard restores
+char log_path[4096] = "";
+
+// Whether a machine directory stands for the PC; looked up once, before any
+// signal handler may need it.
+bool with_machine() {
+    static const bool machine = machine_dir() != nullptr;
+    return machine;
 }
 
-}  // namespace
+uint32_t samples_at(int32_t ms) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(ms - wav_origin_ms) * kSpeakerWavRate /
+                                 1000);
+}
+
+// Renders the segment that ends now and starts the next one.
+void update_sound() {
+    bool now_sounding = (port61 & kSpeakerBits) == kSpeakerBits && counting;
+    if (now_sounding == sounding && (!sounding || count == sounding_count))
+        return;
+    int32_t now = clock_ms();
+    if (with_machine()) {
+        if (wav_open) {
+            uint32_t samples = samples_at(now) - samples_at(segment_start_ms);
+            if (sounding)
+                speaker_wav_tone(sounding_count, samples);
+            else
+                speaker_wav_silence(samples);
+        } else if (now_sounding) {
+            char path[4096];
+            wav_open = machine_path("speaker.wav", path, sizeof path) && speaker_wav_open(path);
+            wav_origin_ms = now;
+        }
+    } else {
+        pc_speaker_open();
+        pc_speaker_sound(now_sounding, count);
+    }
+    sounding = now_sounding;
+    sounding_count = count;
+    segment_start_ms = now;
+}
+
+// Appends "out8 0061 VV" to ports.log with async-signal-safe calls only, in
+// the port model's format.
+void log_port61_write(uint8_t value) {
+    if (!log_path[0])
+        return;
+    const char* hex = "0123456789abcdef";
+    char line[] = "out8 0061 VV\n";
+    line[10] = hex[value >> 4];
+    line[11] = hex[value & 15];
+    int fd = open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    if (write(fd, line, sizeof line - 1) < 0) {
+        // Nothing to be done about a lost log line while the program ends.
+    }
+    close(fd);
+}
+
+void on_signal(int sig) {
+    if (tone_pending) {
+        log_port61_write(port61_before);
+        port61 = port61_before;
+        update_sound();
+        tone_pending = false;
+    }
+    signal(sig, SIG_DFL);
+    raise(sig); // delivered when the handler returns: the program ends by it
+}
+
+void install_handlers() {
+    if (handlers_installed)
+        return;
+    handlers_installed = true;
+    if (!machine_path("ports.log", log_path, sizeof log_path))
+        log_path[0] = '\0';
+    struct sigaction action = {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kSignals)
+        sigaddset(&action.sa_mask, sig);
+    for (int sig : kSignals) {
+        struct sigaction old;
+        // A signal that the program was started to ignore stays ignored.
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+            sigaction(sig, &action, nullptr);
+    }
+}
+
+// Readies the guard for a tone that is being set up or switched on.
+void guard_tone() {
+    install_handlers();
+    if (!tone_pending) {
+        tone_pending = true;
+        port61_before = port61;
+    }
+}
+
+void write_mode(uint8_t value) {
+    if ((value >> 6) != 2)
+        return; // another channel
+    int access = (value >> 4) & 3;
+    if (access == 0)
+        return; // latch command: the count goes on
+    access_mode = access;
+    high_byte_next = access == 2;
+    counting = false; // a new mode stops the count until it is loaded
+    guard_tone();
+}
+
+void write_count(uint8_t value) {
+    if (!high_byte_next) {
+        low_byte = value;
+        if (access_mode == 3) {
+            high_byte_next = true;
+            return;
+        }
+        count = value;
+    } else {
+        count = access_mode == 3 ? uint32_t{low_byte} | uint32_t{value} << 8 : uint32_t{value} << 8;
+        high_byte_next = access_mode == 2;
+    }
+    counting = true;
+}
+
+bool claims(uint16_t port) {
+    return port == kTimerCount2 || port == kTimerMode || port == kControlPortB;
+}
+
+uint32_t read(uint16_t port, int) {
+    return port == kControlPortB ? port61 : 0xFF;
+}
+
+void write(uint16_t port, int, uint32_t value) {
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int sig : kSignals)
+        sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    with_machine();
+    uint8_t byte = static_cast<uint8_t>(value);
+    if (port == kTimerMode) {
+        write_mode(byte);
+    } else if (port == kTimerCount2) {
+        write_count(byte);
+    } else {
+        if ((byte & kSpeakerBits) == kSpeakerBits)
+            guard_tone();
+        else
+            tone_pending = false;
+        port61 = byte;
+    }
+    update_sound();
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+} // namespace
 
 const PortDevice speaker_device = {"speaker", claims, read, write};

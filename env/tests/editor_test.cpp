@@ -1,0 +1,123 @@
+// The block editor on working copies of exact size (so that ASan sees any
+// byte touched beyond the copy).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "env/env.h"
+#include "tests/blackbox/runner.h"
+
+namespace {
+
+using blackbox::block;
+
+// Installs `bytes` as the working copy; bytes() reads it back.
+class Copy {
+  public:
+    explicit Copy(const std::string& bytes) : data_(bytes.begin(), bytes.end()) {
+        p_environ = data_.data();
+        max_env_length = static_cast<uint16_t>(data_.size());
+    }
+    ~Copy() { p_environ = nullptr; }
+    std::string bytes() const { return std::string(data_.begin(), data_.end()); }
+
+  private:
+    std::vector<uint8_t> data_;
+};
+
+struct EditCase {
+    const char* what;
+    std::string before;
+    void (*edit)();
+    std::string after;
+};
+
+class Edit : public testing::TestWithParam<EditCase> {};
+
+TEST_P(Edit, GivesTheExpectedBlock) {
+    Copy copy(GetParam().before);
+    GetParam().edit();
+    EXPECT_EQ(copy.bytes(), GetParam().after);
+}
+
+const EditCase kEdits[] = {
+    {"append_to_empty_block", block({}, 16, 'x'), [] { add_env_var("A", "1"); },
+     std::string("A=1\0\0", 5) + std::string(11, 'x')},
+    {"delete_from_empty_block", block({}, 8, 'x'), [] { delete_env_var("A"); }, block({}, 8, 'x')},
+    {"prefix_of_a_longer_name_does_not_match", block({"ABC=1", "AB=2"}, 16),
+     [] { delete_env_var("AB"); }, std::string("ABC=1\0\0B=2\0\0\0\0\0\0", 16)},
+    {"names_are_case_sensitive", block({"BBDVN=1.20"}, 16), [] { delete_env_var("bbdvn"); },
+     block({"BBDVN=1.20"}, 16)},
+    {"delete_removes_only_the_first_of_two", block({"X=1", "X=2"}, 12), [] { delete_env_var("X"); },
+     std::string("X=2\0\0=2\0\0\0\0\0", 12)},
+    {"set_leaves_the_second_and_appends_a_third", block({"X=1", "X=2"}, 16),
+     [] { set_env_var("X", "3"); }, block({"X=2", "X=3"}, 16)},
+    {"set_moves_the_entry_to_the_end", block({"A=1", "B=2"}, 16), [] { set_env_var("A", "9"); },
+     block({"B=2", "A=9"}, 16)},
+    // The entries behind a deleted one move up by its length + 1; the bytes
+    // behind the new end keep what they held.
+    {"delete_from_the_middle_leaves_stale_bytes", block({"A=1", "BB=22", "C=3"}, 20, 'x'),
+     [] { delete_env_var("BB"); }, std::string("A=1\0C=3\0\0\0C=3\0\0", 15) + std::string(5, 'x')},
+    // Room test at its edge: offset 4 + 22 + 2 + 3 = 31 < 32; the last byte
+    // of the block is never written.
+    {"append_fills_all_but_the_last_byte", block({"A=1"}, 32, 'x'),
+     [] { add_env_var("BB", std::string(22, 'v').c_str()); },
+     block({"A=1", "BB=" + std::string(22, 'v')}, 31) + "x"},
+    // A list that is not closed within the copy: the scans stop at its end
+    // and a delete closes what is left.
+    {"delete_in_an_unclosed_list", std::string("A=1\0B=2", 7), [] { delete_env_var("A"); },
+     std::string("B=2\0\0=2", 7)},
+    {"delete_of_a_last_entry_cut_by_the_copy_end", std::string("A=1\0B=2", 7),
+     [] { delete_env_var("B"); },
+     std::string("A=1\0\0\0"
+                 "2",
+                 7)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Editor, Edit, testing::ValuesIn(kEdits),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+struct NoRoomCase {
+    const char* what;
+    std::string before;
+    size_t value_length;
+};
+
+class NoRoom : public testing::TestWithParam<NoRoomCase> {};
+
+TEST_P(NoRoom, EndsWithExitCode3AndWritesNothing) {
+    Copy copy(GetParam().before);
+    const std::string value(GetParam().value_length, 'v');
+    EXPECT_EXIT(
+        {
+            add_env_var("BB", value.c_str());
+            std::exit(copy.bytes() == GetParam().before ? 0 : 1);
+        },
+        testing::ExitedWithCode(3), "^Out of environment space\n$");
+}
+
+const NoRoomCase kNoRoom[] = {
+    {"one_byte_too_many", block({"A=1"}, 32), 23},
+    // 4 + 65527 + 2 + 3 is 0 in 16 bits: the test must not wrap around.
+    {"length_that_wraps_16_bits", block({"A=1"}, 32), 65527},
+    {"unclosed_list", std::string("A=1\0B=2", 7), 0},
+    {"block_of_one_byte", std::string(1, '\0'), 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Editor, NoRoom, testing::ValuesIn(kNoRoom),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(StripSpaces, RemovesBlanksOnly) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{" A B  C ", "ABC"}, {"ABC", "ABC"}, {"", ""}, {"   ", ""}, {"A\tB", "A\tB"}};
+    for (const auto& c : cases) {
+        std::string s = c.in;
+        strip_spaces(s.data());
+        EXPECT_STREQ(s.c_str(), c.out) << "input '" << c.in << "'";
+    }
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// The working copy's life against the host binding: the block is the file
+// named by FWKIT_ENVBLK; a block that cannot be had or written back ends the
+// program with code 4 and leaves the file as it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "env/env.h"
+#include "tests/blackbox/runner.h"
+
+namespace {
+
+using blackbox::block;
+using blackbox::read_file;
+using blackbox::write_file;
+
+class HostBlock : public testing::Test {
+  protected:
+    blackbox::TempDir dir;
+    std::string path = dir.path + "/envblk";
+    void SetUp() override { setenv("FWKIT_ENVBLK", path.c_str(), 1); }
+    void TearDown() override { unsetenv("FWKIT_ENVBLK"); }
+};
+
+TEST_F(HostBlock, EditsReachTheFileOnlyAtTheWriteBack) {
+    write_file(path, block({"A=1"}, 64, 'x'));
+    get_environment();
+    EXPECT_EQ(max_env_length, 64);
+    set_env_var("B", "2");
+    EXPECT_EQ(read_file(path), block({"A=1"}, 64, 'x'));
+    put_environment();
+    EXPECT_EQ(read_file(path), block({"A=1", "B=2"}, 64, 'x'));
+    // A later fetch starts from the file's current content.
+    get_environment();
+    delete_env_var("A");
+    put_environment();
+    EXPECT_EQ(read_file(path), std::string("B=2\0\0=2\0\0", 9) + std::string(55, 'x'));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              1); // no temporary file left behind
+}
+
+TEST_F(HostBlock, SizesAtTheLimitsAreBlocks) {
+    for (size_t size : {size_t(1), size_t(32768)}) {
+        write_file(path, std::string(size, '\0'));
+        get_environment();
+        EXPECT_EQ(max_env_length, size);
+    }
+}
+
+TEST_F(HostBlock, NoUsableBlockIsNotFound) {
+    const struct {
+        const char* what;
+        bool set;
+        const char* content; // nullptr: no file
+        size_t size;
+    } cases[] = {
+        {"unset", false, nullptr, 0},
+        {"missing", true, nullptr, 0},
+        {"empty", true, "", 0},
+        {"too_big", true, "", 32769},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        if (c.content != nullptr)
+            write_file(path, std::string(c.size, '\0'));
+        if (!c.set)
+            unsetenv("FWKIT_ENVBLK");
+        EXPECT_EXIT(get_environment(), testing::ExitedWithCode(4),
+                    "^Environment segment not found\n$")
+            << c.what;
+        setenv("FWKIT_ENVBLK", path.c_str(), 1);
+    }
+}
+
+TEST_F(HostBlock, FailedWriteBackIsReportedAndLeavesTheOldBlock) {
+    write_file(path, block({"A=1"}, 32));
+    get_environment();
+    set_env_var("B", "2");
+    // The block's name now belongs to a directory: the replacing rename fails.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    write_file(path + "/keep", "old");
+    EXPECT_EXIT(put_environment(), testing::ExitedWithCode(4),
+                "^Cannot write back environment block\n$");
+    EXPECT_EQ(read_file(path + "/keep"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+} // namespace

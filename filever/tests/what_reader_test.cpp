@@ -1,0 +1,72 @@
+// The marker recogniser over streams read in blocks of every small size, so
+// that each marker and text also lies across a block boundary.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "filever/getver.h"
+
+namespace {
+
+struct ReaderCase {
+    const char* what;
+    std::string stream;
+    std::vector<std::string> texts; // every GetWhat result until the end
+};
+
+const ReaderCase kCases[] = {
+    {"text_ends_at_nul", std::string("xx@(#)1.02.03\0yy", 16), {"1.02.03", ""}},
+    {"doubled_at", "@@(#)A\n", {"A", ""}},
+    {"broken_marker_then_at", "@(#@(#)B\r", {"B", ""}},
+    {"broken_marker_then_other", "@(#x(#)@(#)C\n", {"C", ""}},
+    {"text_runs_to_the_end", "@(#x@(#) C D", {" C D"}},
+    {"empty_text", "@(#)\n", {"", ""}},
+    {"no_marker", "plain bytes (#) @( @(# )", {""}},
+    {"empty_stream", "", {""}},
+    {"texts_one_after_another", std::string("@(#)one\0@(#)two\r\n", 17), {"one", "two", ""}},
+    {"marker_inside_a_text_is_text", "@(#)@(#)x\n", {"@(#)x", ""}},
+    {"high_bytes_kept", "@(#)\xB3\xFF\n", {"\xB3\xFF", ""}},
+    // A text longer than 99 bytes keeps its first 99; the rest up to its
+    // end is passed over.
+    {"long_text_cut",
+     "@(#)" + std::string(150, 'a') + std::string("\0@(#)Z\0", 7),
+     {std::string(99, 'a'), "Z", ""}},
+};
+
+class Reader : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(Reader, GivesEveryTextInEveryBlockSize) {
+    const ReaderCase& c = GetParam();
+    for (size_t block_size : {1, 2, 3, 4, 5, 7, 64, 65536}) {
+        FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        std::fwrite(c.stream.data(), 1, c.stream.size(), f);
+        std::rewind(f);
+        std::vector<uint8_t> block(block_size);
+        WHATREADER reader;
+        InitWhatReader(&reader, f, block.data(), block.size());
+        std::vector<std::string> texts;
+        while (!WhatAtEnd(&reader) && texts.size() <= c.texts.size())
+            texts.push_back(GetWhat(&reader));
+        EXPECT_EQ(texts, c.texts) << "block size " << block_size;
+        std::fclose(f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GetWhat, Reader, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(GetWhat, ReadErrorEndsTheScan) {
+    FILE* f = std::fopen(".", "rb"); // opens, but reading a directory fails
+    ASSERT_NE(f, nullptr);
+    uint8_t block[16];
+    WHATREADER reader;
+    InitWhatReader(&reader, f, block, sizeof block);
+    EXPECT_STREQ(GetWhat(&reader), "");
+    EXPECT_TRUE(WhatAtEnd(&reader));
+    std::fclose(f);
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// flashinv run the way the upgrade batch file runs it, against fixture flash
+// images of a machine directory: the variables in the parent's block, the
+// messages, the exit codes and the trace of the bracket in ports.log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/blackbox/runner.h"
+#include "tools/imagegen/image_description.h"
+
+namespace {
+
+// A 64 KB device (FFFF0000h-FFFFFFFFh) with every record of the part table.
+const std::string kFixture = R"(
+image 10000 end FFFFFFFF fill FF
+record FFFF1000
++0   "#Vortela BIOS#"
++28  "1.00.04  "
+record FFFF4000
++0   "#Vortela_Video#"
++31  "2.01.00 "
+record FFFFB000
++0   "#Kel-Tom#"
++549 "RS-PART1"
+record FFFFC000
++0   "#Kel-Tom#"
++13  "0.9.1   "
++87  00
++101 "MB-PART-001"
++112 "VB-PART-002"
++123 "BB-PART-003"
+)";
+
+const std::string kBanner = "Flashinv, Version 1.00.04, 7th April 1998\n"
+                            "Copyright (c) 1998 the fwkit authors, all rights reserved\n";
+
+const std::vector<std::string> kAllRows = {
+    "MBPN=MB-PART-001", "MBVN=1.00.04", "VBPN=VB-PART-002", "VBVN=2.01.00",
+    "BBPN=BB-PART-003", "BBVN=0.9.1",   "RSPN=RS-PART1",    "MBFF=LPX"};
+
+struct Machine {
+    std::shared_ptr<blackbox::TempDir> dir = std::make_shared<blackbox::TempDir>();
+    std::string path() const { return dir->path; }
+    std::string log() const { return blackbox::read_file(path() + "/ports.log"); }
+};
+
+// The fixture with `changes` applied on top (later description lines win).
+Machine machine(const std::string& changes = "", const std::string& pci_cfg = "") {
+    Machine m;
+    std::string image, error;
+    EXPECT_TRUE(build_image(kFixture + changes, &image, &error)) << error;
+    blackbox::write_file(m.path() + "/flash.bin", image);
+    if (!pci_cfg.empty())
+        blackbox::write_file(m.path() + "/pci.cfg", pci_cfg);
+    return m;
+}
+
+blackbox::Result flashinv(const Machine& m, std::vector<std::string> args = {},
+                          const std::string& envblk = blackbox::block({}, 256)) {
+    blackbox::Run run;
+    run.program = "flashinv";
+    run.args = std::move(args);
+    run.machine = m.path();
+    run.with_envblk = true;
+    run.envblk = envblk;
+    return blackbox::run(run);
+}
+
+// The entries of a block, up to its closing empty string.
+std::vector<std::string> entries(const std::string& block) {
+    std::vector<std::string> list;
+    size_t at = 0;
+    while (at < block.size() && block[at] != '\0') {
+        size_t end = block.find('\0', at);
+        if (end == std::string::npos)
+            end = block.size();
+        list.push_back(block.substr(at, end - at));
+        at = end + 1;
+    }
+    return list;
+}
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(Flashinv, ReplacesEarlierValuesAndAppendsEveryRowInTableOrder) {
+    blackbox::Result r = flashinv(
+        machine(), {},
+        blackbox::block(
+            {"MBVN=9.9", "PATH=C:\\DOS", "MBFF=NLX", "RSPN=old", "COMSPEC=C:\\COMMAND.COM"}, 256));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(entries(r.envblk), concat({"PATH=C:\\DOS", "COMSPEC=C:\\COMMAND.COM"}, kAllRows));
+    EXPECT_EQ(r.envblk.size(), 256u);
+}
+
+TEST(Flashinv, SwitchDTurnsDotsIntoDashesInAnyCase) {
+    for (const char* dash : {"/D", "/d"}) {
+        blackbox::Result r = flashinv(machine(), {dash});
+        EXPECT_EQ(r.exit_code, 0) << dash;
+        std::vector<std::string> expected = kAllRows;
+        expected[1] = "MBVN=1-00-04";
+        expected[3] = "VBVN=2-01-00";
+        expected[5] = "BBVN=0-9-1";
+        EXPECT_EQ(entries(r.envblk), expected) << dash;
+    }
+}
+
+TEST(Flashinv, RefusedCommandLinesShowUsageAndTouchNothing) {
+    const std::vector<std::vector<std::string>> lines = {{"-D"}, {"/X"},       {"/DD"},
+                                                         {""},   {"/D", "/D"}, {"a", "b", "c"}};
+    const std::string before = blackbox::block({"MBVN=1.00", "PATH=C:\\"}, 64, 'z');
+    for (const auto& args : lines) {
+        Machine m = machine();
+        blackbox::Result r = flashinv(m, args, before);
+        EXPECT_EQ(r.exit_code, 1) << args[0];
+        EXPECT_EQ(r.out, kBanner + "\nUsage:   flashinv [/D]\n\n") << args[0];
+        EXPECT_EQ(r.envblk, before) << args[0];
+        EXPECT_EQ(m.log(), "") << "no flash access for " << args[0];
+    }
+}
+
+struct ValueCase {
+    const char* change; // description lines over the fixture
+    const char* entry;  // the resulting entry
+};
+
+TEST(Flashinv, BlanksAreRemovedAndAZeroByteEndsTheValue) {
+    const ValueCase cases[] = {
+        {"record FFFFC000\n+101 \"AB 12 34    \"", "MBPN=AB1234"},
+        {"record FFFFC000\n+112 \"           \"", "VBPN="},
+        {"record FFFFC000\n+123 \"BB\\0PART-003\"", "BBPN=BB"},
+        {"record FFFFC000\n+13 00 \"1.0    \"", "BBVN="},
+        {"record FFFF4000\n+31 \"2.01\\t00 \"", "VBVN=2.01\t00"},
+    };
+    for (const ValueCase& c : cases) {
+        blackbox::Result r = flashinv(machine(c.change));
+        EXPECT_EQ(r.exit_code, 0) << c.change;
+        std::vector<std::string> got = entries(r.envblk);
+        EXPECT_NE(std::find(got.begin(), got.end(), c.entry), got.end())
+            << c.change << " gives " << ::testing::PrintToString(got);
+    }
+}
+
+TEST(Flashinv, FormFactorCodeSelectsItsText) {
+    const ValueCase cases[] = {
+        {"00", "MBFF=LPX"},     {"01", "MBFF=NLX"}, {"02", "MBFF=UNKNOWN"},
+        {"FF", "MBFF=UNKNOWN"}, {"20", "MBFF=LPX"}, // a blank is stripped first
+        {"2E", "MBFF=UNKNOWN"},
+    };
+    for (const ValueCase& c : cases) {
+        for (bool dash : {false, true}) {
+            blackbox::Result r =
+                flashinv(machine(std::string("record FFFFC000\n+87 ") + c.change),
+                         dash ? std::vector<std::string>{"/D"} : std::vector<std::string>{});
+            EXPECT_EQ(r.exit_code, 0);
+            EXPECT_EQ(entries(r.envblk).back(), c.entry) << c.change << (dash ? " /D" : "");
+        }
+    }
+}
+
+TEST(Flashinv, MissingRowIsReportedAndLeftAbsentWhileTheOthersAreSet) {
+    blackbox::Result r = flashinv(machine("at FFFF4000 \"#Vortela_Vide0#\""), {},
+                                  blackbox::block({"VBVN=2.00.00", "VBPN=old"}, 256));
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "Failed to read data for VBVN environment variable\n");
+    std::vector<std::string> expected = kAllRows;
+    expected.erase(expected.begin() + 3);
+    EXPECT_EQ(entries(r.envblk), expected);
+
+    // Without the identification record five rows fail, reported in table order.
+    r = flashinv(machine("at FFFFC000 FF"));
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "Failed to read data for MBPN environment variable\n"
+                     "Failed to read data for VBPN environment variable\n"
+                     "Failed to read data for BBPN environment variable\n"
+                     "Failed to read data for BBVN environment variable\n"
+                     "Failed to read data for MBFF environment variable\n");
+    EXPECT_EQ(entries(r.envblk),
+              (std::vector<std::string>{"MBVN=1.00.04", "VBVN=2.01.00", "RSPN=RS-PART1"}));
+}
+
+TEST(Flashinv, FlashThatIsAbsentOrOfAnUnusableSizeFailsEveryRow) {
+    Machine absent;
+    blackbox::Result r = flashinv(absent);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(entries(r.envblk), std::vector<std::string>{});
+
+    Machine odd;
+    blackbox::write_file(odd.path() + "/flash.bin", std::string(0x10001, '\xFF'));
+    r = flashinv(odd);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("flash.bin holds 65537 bytes, not a power of two from 64 KB to 16 MB"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST(Flashinv, EnvironmentFailuresEndThroughTheBanner) {
+    blackbox::Run run;
+    run.program = "flashinv";
+    run.machine = machine().path();
+    blackbox::Result r = blackbox::run(run); // no FWKIT_ENVBLK: no parent block
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_EQ(r.out, kBanner + "Environment segment not found");
+
+    // Room for two values only: the third append fails, and the parent keeps
+    // the block as written after the deletions.
+    Machine m = machine();
+    r = flashinv(m, {}, blackbox::block({"MBVN=9.99"}, 40));
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(r.out, kBanner + "Out of environment space");
+    EXPECT_EQ(entries(r.envblk), std::vector<std::string>{});
+}
+
+// Each row runs the whole bracket once; the bridge's 4Ch, 4Dh and 4Fh are
+// written back as read, and 4Eh is E4h only between the two decode writes.
+TEST(Flashinv, PortsLogShowsTheBracketOncePerRow) {
+    Machine m = machine("", "12c30034\n");
+    blackbox::Result r = flashinv(m);
+    ASSERT_EQ(r.exit_code, 0);
+    const std::string one_row = "cpu-mode 08\n"
+                                "in8 0064 00\n"
+                                "out8 0064 d1\n"
+                                "in8 0064 00\n"
+                                "out8 0060 df\n"
+                                "out32 0cf8 8000384c\n"
+                                "in32 0cfc 12c30034\n"
+                                "out32 0cf8 8000384c\n"
+                                "out32 0cfc 12e40034\n"
+                                "out32 0cf8 8000384c\n"
+                                "out32 0cfc 12c30034\n"
+                                "cpu-mode 10\n"
+                                "in8 0064 00\n"
+                                "out8 0064 d1\n"
+                                "in8 0064 00\n"
+                                "out8 0060 dd\n";
+    std::string expected;
+    for (int row = 0; row < 8; ++row)
+        expected += one_row;
+    EXPECT_EQ(m.log(), expected);
+}
+
+} // namespace

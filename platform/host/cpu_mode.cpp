@@ -1,0 +1,9 @@
+// Host binding of platform/cpu_mode.h: there are no segment limits to change
+// on the host, so the switch is only recorded in the machine's ports.log as
+// "cpu-mode SS" (SS the selector in hexadecimal, 08 big real, 10 real).
+#include "platform/cpu_mode.h"
+#include "platform/host/machine.h"
+
+void Set_CPU_Mode(uint8_t selector) {
+    machine_log("cpu-mode %02x", static_cast<unsigned>(selector));
+}

@@ -1,0 +1,30 @@
+// Physical memory of the running Linux host through /dev/mem, read-only.
+//
+// Used when no machine directory is given. A byte that cannot be read counts
+// as a byte that is not there (FFh). The first failure prints one line on
+// standard error that names the device, the address and the likely cause;
+// later failures are silent. Nothing is ever written.
+#ifndef FWKIT_PLATFORM_HOST_DEV_MEM_H
+#define FWKIT_PLATFORM_HOST_DEV_MEM_H
+
+#include <stdint.h>
+#include <stdio.h>
+
+struct DevMem {
+    const char* path = "/dev/mem";
+    FILE* report = nullptr; // where the one failure line goes; stderr when null
+
+    int fd = -1;
+    bool opened = false; // open was tried
+    int open_errno = 0;
+    bool reported = false;
+    uint64_t page_base = ~0ull;
+    bool page_valid = false;
+    uint8_t page[4096];
+
+    // The byte at `address`, FFh when it cannot be read.
+    uint8_t read(uint64_t address);
+    ~DevMem();
+};
+
+#endif

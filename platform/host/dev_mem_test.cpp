@@ -1,0 +1,73 @@
+// /dev/mem access stood in for by ordinary paths: a missing device and a
+// file that ends early. Unreadable bytes read as FFh and one line says why.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/host/dev_mem.h"
+#include "tests/blackbox/runner.h"
+
+namespace {
+
+std::string report_of(FILE* f) {
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        text += static_cast<char>(c);
+    return text;
+}
+
+size_t lines(const std::string& s) {
+    size_t n = 0;
+    for (char c : s)
+        n += c == '\n';
+    return n;
+}
+
+TEST(DevMem, MissingDeviceReadsAsAbsentWithOneMessageNamingIt) {
+    blackbox::TempDir dir;
+    const std::string path = dir.path + "/mem";
+    FILE* report = std::tmpfile();
+    {
+        DevMem mem;
+        mem.path = path.c_str();
+        mem.report = report;
+        EXPECT_EQ(mem.read(0xF0000), 0xFF);
+        EXPECT_EQ(mem.read(0xFFFFC000), 0xFF);
+    }
+    const std::string text = report_of(report);
+    std::fclose(report);
+    EXPECT_EQ(lines(text), 1u) << text;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find("000F0000h"), std::string::npos) << text;
+    EXPECT_NE(text.find("does not exist"), std::string::npos) << text;
+}
+
+TEST(DevMem, ReadsWhatIsThereAndCountsTheRestAsAbsent) {
+    blackbox::TempDir dir;
+    const std::string path = dir.path + "/mem";
+    std::string bytes(8192, '\0');
+    bytes[5] = 'A';
+    bytes[4096 + 7] = 'B';
+    blackbox::write_file(path, bytes);
+    FILE* report = std::tmpfile();
+    {
+        DevMem mem;
+        mem.path = path.c_str();
+        mem.report = report;
+        EXPECT_EQ(mem.read(5), 'A');
+        EXPECT_EQ(mem.read(4096 + 7), 'B');
+        EXPECT_EQ(mem.read(0xFFFFC000), 0xFF); // past the end: a refused range
+        EXPECT_EQ(mem.read(0xFFFFF000), 0xFF);
+        EXPECT_EQ(mem.read(6), 0);
+    }
+    const std::string text = report_of(report);
+    std::fclose(report);
+    EXPECT_EQ(lines(text), 1u) << text;
+    EXPECT_NE(text.find("FFFFC000h"), std::string::npos) << text;
+    EXPECT_NE(text.find("CONFIG_STRICT_DEVMEM"), std::string::npos) << text;
+    EXPECT_NE(text.find("iomem=relaxed"), std::string::npos) << text;
+}
+
+} // namespace

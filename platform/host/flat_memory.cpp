@@ -1,0 +1,7 @@
+// Host binding of platform/flat_memory.h.
+#include "platform/flat_memory.h"
+#include "platform/host/physical_memory.h"
+
+uint8_t Read_Flat_Byte(uint32_t address) {
+    return physical_byte(address);
+}

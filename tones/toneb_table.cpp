@@ -1,0 +1,8 @@
+// toneb: two longer tones.
+#include "tones/tone_player.h"
+
+const ToneStep tone_table[] = {
+    {784, 250},
+    {392, 250},
+    {0, 0},
+};

@@ -1,0 +1,78 @@
+#include "ucload/switches.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+char update_file_name[256] = "ZOK.BIN";
+uint16_t update_type;
+
+namespace {
+
+// What-strings: a search of the program file for the marker finds them; the
+// usage prints them without it.
+const char szBanner[] = "@(#)Ucload Utility, Version 2.00, 10th November 1998 ";
+const char szNotice[] = "@(#)Copyright (C) 1998 The fwkit Authors. Free to use and copy.";
+constexpr size_t kWhatMarker = 4;
+
+// -F:name: the name starts at the fourth character; the third is not looked at.
+// "-F" alone names the empty file.
+bool take_file_name(const char* argument) {
+    const char* name = strlen(argument) > 3 ? argument + 3 : "";
+    if (strlen(name) >= sizeof update_file_name) {
+        printf("\nERROR: File name longer than %u characters\n\n",
+               static_cast<unsigned>(sizeof update_file_name - 1));
+        return false;
+    }
+    strcpy(update_file_name, name);
+    return true;
+}
+
+} // namespace
+
+void show_usage() {
+    printf("%s\n", szBanner + kWhatMarker);
+    printf("%s\n", szNotice + kWhatMarker);
+    printf("\nUsage: UCLOAD.EXE <switch(s)>\n");
+    printf("Where switches begin with '-' and case\n");
+    printf("is not significant. The following are supported:\n");
+    printf("  -H or -?      - Displays this help\n");
+    printf("  -F:filename   - overrides the default filename (ZOK.BIN)\n");
+    printf("  -V            - Display version of patch in specified file\n");
+    exit(255);
+}
+
+void parse_switches(int argc, char** argv) {
+    update_type = kLoadUpdate;
+    bool valid = true;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (argument[0] != '-' && argument[0] != '/') {
+            printf("\nERROR: Invalid argument '%s'\n\n", argument);
+            valid = false;
+            continue;
+        }
+        char name = argument[1];
+        if (name >= 'a' && name <= 'z')
+            name = static_cast<char>(name - 'a' + 'A');
+        switch (name) {
+        case '?':
+        case 'H':
+            show_usage();
+            break;
+        case 'F':
+            if (!take_file_name(argument))
+                valid = false;
+            break;
+        case 'V':
+            update_type = kShowLevel;
+            break;
+        default:
+            printf("\nERROR: Invalid switch '%c'\n\n", argument[1]);
+            valid = false;
+            break;
+        }
+    }
+    if (!valid)
+        show_usage();
+}

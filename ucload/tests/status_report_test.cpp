@@ -1,0 +1,70 @@
+// report_status and update_service_call: the status convention end to end.
+#include <gtest/gtest.h>
+
+#include "ucload/status_report.h"
+#include "ucload/tests/run_to_end.h"
+#include "ucload/tests/service_model.h"
+#include "ucload/update_service.h"
+
+namespace {
+
+struct StatusCase {
+    uint16_t status;
+    bool returns; // success: result 0, nothing printed
+    const char* out;
+};
+
+TEST(ReportStatus, PrintsTheRowOrTheUnknownLineAndEnds) {
+    const StatusCase cases[] = {
+        {0x0000, true, ""},
+        {0x0042, true, ""},
+        {0x9400, false, "\nERROR: Processor stepping not present in this system\n\n"},
+        {0x9442, false, "\nERROR: Processor stepping not present in this system\n\n"},
+        {0x8600, false, "\nERROR: Bios Update Function Not Implemented or not in Real Mode\n\n"},
+        {0xE100, false, "\nERROR: Binary File Not Found \n\n"},
+        {0xC300, false, "\nERROR: Cannot Allocate Memory for 32K of stack\n\n"},
+        {0x9900, false, "ERROR: Unknown error code 9900\n"},
+        {0x01AB, false, "ERROR: Unknown error code 01AB\n"},
+        {0xFFFF, false, ""},
+        {0xFF00, false, ""},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.status);
+        Ending e = run_to_end([&] { return report_status(c.status); });
+        EXPECT_EQ(e.returned, c.returns);
+        EXPECT_EQ(e.result, c.returns ? 0 : 255);
+        EXPECT_EQ(e.out, c.out);
+        EXPECT_EQ(e.err, "");
+    }
+}
+
+TEST(ReportStatus, EqualTextsForTheTwoPairs) {
+    auto text = [](uint16_t status) {
+        return run_to_end([&] { return report_status(status); }).out;
+    };
+    EXPECT_EQ(text(0xE400), "\nERROR: Access Denied\n\n");
+    EXPECT_EQ(text(0xE700), text(0xE400));
+    EXPECT_EQ(text(0xE600), "\nERROR: Undefined File Error\n\n");
+    EXPECT_EQ(text(0xE900), text(0xE600));
+}
+
+// The status value: the code in the high byte only when the carry is set,
+// the service's AL in the low byte; port 80h gets 80h, then the code.
+TEST(UpdateServiceCall, StatusValuePortWritesAndSlotCount) {
+    service = ServiceModel{};
+    service.slots.assign(3, std::string(2048, '\xFF'));
+    EXPECT_EQ(update_service_call(0x00, nullptr, 7), 0x0042);
+    EXPECT_EQ(slot_count, 3);
+
+    service.fail_function = 0x03;
+    service.fail_slot = 1;
+    service.fail_code = 0x92;
+    uint8_t buffer[2048];
+    EXPECT_EQ(update_service_call(0x03, buffer, 1), 0x9242);
+    EXPECT_EQ(slot_count, 1); // SI as returned, whatever the call
+
+    EXPECT_EQ(service.port80, (std::vector<uint8_t>{0x80, 0x00, 0x80, 0x92}));
+    EXPECT_EQ(service.calls, (std::vector<std::pair<uint8_t, uint16_t>>{{0x00, 7}, {0x03, 1}}));
+}
+
+} // namespace

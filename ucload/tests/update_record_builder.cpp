@@ -1,0 +1,38 @@
+#include "ucload/tests/update_record_builder.h"
+
+namespace {
+
+void put32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+uint32_t get32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+} // namespace
+
+std::string update_record(const RecordSpec& spec) {
+    std::string r(2048, '\0');
+    put32(r, 0, spec.header_version);
+    put32(r, 4, spec.revision);
+    put32(r, 8, 0x11101998);
+    put32(r, 12, spec.signature);
+    put32(r, 20, spec.loader_revision);
+    put32(r, 24, 0x01);
+    for (size_t at = 48; at < r.size(); ++at)
+        r[at] = static_cast<char>(at * 7 + spec.revision);
+    uint32_t sum = 0;
+    for (size_t at = 0; at < r.size(); at += 4)
+        sum += get32(r, at);
+    put32(r, 16, 0u - sum + (spec.good_checksum ? 0 : 1));
+    return r;
+}
+
+std::string empty_slot() {
+    return std::string(2048, '\xFF');
+}

@@ -1,0 +1,22 @@
+// The update file: loading its record into the BIOS, showing its revision.
+#ifndef FWKIT_UCLOAD_UPDATE_FILE_H
+#define FWKIT_UCLOAD_UPDATE_FILE_H
+
+#include <stdint.h>
+
+// Writes the first 2048-byte record of `file_name` into the slot that
+// find_slot chooses (slot 0, with a warning, when none fits). The result is a
+// status value (status code in the high byte); E600h for a file shorter than
+// one record. A file that cannot be opened ends the program (exit code 255).
+uint16_t load_update(const char* file_name);
+
+// Puts the low 8 bits of the update revision of `file_name`'s record into
+// `level` (at least 3 characters) as two hexadecimal digits. A file that
+// cannot be opened or is shorter than one record ends the program.
+void read_file_level(char* level, const char* file_name);
+
+// Writes the n - 1 low hexadecimal digits of `value` (upper case, most
+// significant first) and a NUL into `buffer`; returns it.
+char* to_hex(char* buffer, uint32_t value, uint16_t n);
+
+#endif
