@@ -28,7 +28,7 @@ SECTIONS
         SHORT(0)                                        /* CS (relative) */
         SHORT(0x1C)                                     /* relocation table */
         SHORT(0)                                        /* overlay */
-        LONG(0) LONG(0)
+        SHORT(0) SHORT(0)                               /* pad to 32 bytes */
     }
     .text 0 : AT(0x20) {
         *(.text.crt0)

@@ -12,4 +12,4 @@ std::string dos_text(const std::string& host_text) {
     return s;
 }
 
-}  // namespace cases
+} // namespace cases

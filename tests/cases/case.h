@@ -18,27 +18,27 @@ namespace cases {
 enum class Where { both, host_only, dos_only };
 
 struct File {
-    std::string name;   // 8.3, as DOS can name it
+    std::string name; // 8.3, as DOS can name it
     std::string bytes;
 };
 
 struct Case {
     std::string name;
-    std::string program;                    // "lvlshow"
+    std::string program; // "lvlshow"
     std::vector<std::string> args;
-    std::vector<std::string> env;           // NAME=value (upper-case names: DOS's SET)
+    std::vector<std::string> env; // NAME=value (upper-case names: DOS's SET)
     std::string stdin_data;
-    std::vector<File> files;                // placed in the working directory
-    std::string out;                        // expected standard output
-    std::optional<std::string> err;         // expected standard error; unset: not compared
+    std::vector<File> files;        // placed in the working directory
+    std::string out;                // expected standard output
+    std::optional<std::string> err; // expected standard error; unset: not compared
     int exit_code = 0;
-    std::vector<File> expect_files;         // files the run must leave, byte for byte
+    std::vector<File> expect_files; // files the run must leave, byte for byte
     Where where = Where::both;
 };
 
 // "\n" -> "\r\n": the bytes of a text written through the DOS C library.
 std::string dos_text(const std::string& host_text);
 
-}  // namespace cases
+} // namespace cases
 
 #endif

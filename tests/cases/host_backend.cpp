@@ -35,4 +35,4 @@ std::vector<Case> host_cases(const std::vector<Case>& table) {
     return out;
 }
 
-}  // namespace cases
+} // namespace cases

@@ -13,6 +13,6 @@ void expect_on_host(const Case& c);
 // Every case of the table that the host runs.
 std::vector<Case> host_cases(const std::vector<Case>& table);
 
-}  // namespace cases
+} // namespace cases
 
 #endif

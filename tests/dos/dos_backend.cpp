@@ -38,4 +38,4 @@ void expect_on_dos(const std::vector<Case>& table, dosbox::Options options) {
     }
 }
 
-}  // namespace cases
+} // namespace cases

@@ -12,6 +12,6 @@ namespace cases {
 
 void expect_on_dos(const std::vector<Case>& table, dosbox::Options options = {});
 
-}  // namespace cases
+} // namespace cases
 
 #endif

@@ -35,9 +35,11 @@ std::string join_args(const std::vector<std::string>& args) {
     return s;
 }
 
-}  // namespace
+} // namespace
 
-std::string bin_dir() { return FWKIT_DOS_BIN_DIR; }
+std::string bin_dir() {
+    return FWKIT_DOS_BIN_DIR;
+}
 
 std::string executable(const std::string& program) {
     for (const char* ext : {".COM", ".EXE"}) {
@@ -53,7 +55,8 @@ Session::Session(Options options)
     fs::create_directory(temp_->path + "/BIN");
     for (const auto& e : fs::directory_iterator(bin_dir())) {
         std::string n = e.path().filename().string();
-        if (std::string ext = n.size() > 4 ? n.substr(n.size() - 4) : ""; ext == ".COM" || ext == ".EXE")
+        if (std::string ext = n.size() > 4 ? n.substr(n.size() - 4) : "";
+            ext == ".COM" || ext == ".EXE")
             fs::copy_file(e.path(), temp_->path + "/BIN/" + n);
     }
 }
@@ -65,13 +68,17 @@ int Session::add_step() {
     return n;
 }
 
-std::string Session::dir(int step) const { return temp_->path + "/S" + std::to_string(step); }
+std::string Session::dir(int step) const {
+    return temp_->path + "/S" + std::to_string(step);
+}
 
 void Session::put(int step, const std::string& name, const std::string& bytes) {
     blackbox::write_file(dir(step) + "/" + name, bytes);
 }
 
-void Session::line(int step, const std::string& text) { steps_.at(step).push_back(text); }
+void Session::line(int step, const std::string& text) {
+    steps_.at(step).push_back(text);
+}
 
 void Session::run_program(int step, const std::string& exe, const std::vector<std::string>& args) {
     if (find_ci(dir(step), "IN.TXT").empty())
@@ -102,11 +109,18 @@ bool Session::run() {
     bool audio = !options_.audio_capture.empty();
     std::string conf = "[sdl]\nfullscreen=false\n"
                        "[dosbox]\nmemsize=16\n"
-                       "[cpu]\ncore=normal\ncputype=" + options_.cputype + "\ncycles=max\n"
-                       "[mixer]\nnosound=" + (audio ? "false" : "true") + "\nrate=22050\nblocksize=1024\n"
-                       "[speaker]\npcspeaker=" + (audio ? "true" : "false") + "\npcrate=22050\n"
+                       "[cpu]\ncore=normal\ncputype=" +
+                       options_.cputype +
+                       "\ncycles=max\n"
+                       "[mixer]\nnosound=" +
+                       (audio ? "false" : "true") +
+                       "\nrate=22050\nblocksize=1024\n"
+                       "[speaker]\npcspeaker=" +
+                       (audio ? "true" : "false") +
+                       "\npcrate=22050\n"
                        "[sblaster]\nsbtype=none\n[gus]\ngus=false\n"
-                       "[autoexec]\nmount c \"" + temp_->path + "\"\nc:\ncall RUN.BAT\nexit\n";
+                       "[autoexec]\nmount c \"" +
+                       temp_->path + "\"\nc:\ncall RUN.BAT\nexit\n";
     blackbox::write_file(temp_->path + "/dosbox.conf", conf);
 
     std::string env = "SDL_VIDEODRIVER=dummy HOME=\"" + temp_->path + "\" ";
@@ -116,8 +130,9 @@ bool Session::run() {
     else
         env += "SDL_AUDIODRIVER=dummy ";
     std::string cmd = env + "timeout -k 2 " + std::to_string(options_.timeout_seconds) +
-                      " dosbox -conf \"" + temp_->path + "/dosbox.conf\" -noconsole < /dev/null > \"" +
-                      temp_->path + "/dosbox.log\" 2>&1";
+                      " dosbox -conf \"" + temp_->path +
+                      "/dosbox.conf\" -noconsole < /dev/null > \"" + temp_->path +
+                      "/dosbox.log\" 2>&1";
     int status = std::system(cmd.c_str());
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     timed_out_ = code == 124 || code == 137 || code == -1;
@@ -144,4 +159,4 @@ StepResult Session::result(int step) const {
     return r;
 }
 
-}  // namespace dosbox
+} // namespace dosbox

@@ -19,19 +19,19 @@
 namespace dosbox {
 
 struct Options {
-    std::string cputype = "auto";  // DOSBox [cpu] cputype
-    std::string audio_capture;     // host file for SDL's disk audio driver ("" none)
+    std::string cputype = "auto"; // DOSBox [cpu] cputype
+    std::string audio_capture;    // host file for SDL's disk audio driver ("" none)
     int timeout_seconds = 60;
 };
 
 struct StepResult {
-    bool finished = false;  // the step's last line ran
-    int exit_code = -1;     // from RC.TXT, -1 when absent
-    std::string out, err;   // OUT.TXT, ERR.TXT
+    bool finished = false; // the step's last line ran
+    int exit_code = -1;    // from RC.TXT, -1 when absent
+    std::string out, err;  // OUT.TXT, ERR.TXT
 };
 
 class Session {
-public:
+  public:
     explicit Session(Options options = {});
 
     // A new step; returns its number. Its directory is created at once.
@@ -63,7 +63,7 @@ public:
 
     std::string root() const { return temp_->path; }
 
-private:
+  private:
     Options options_;
     std::shared_ptr<blackbox::TempDir> temp_;
     std::vector<std::vector<std::string>> steps_;
@@ -75,6 +75,6 @@ std::string executable(const std::string& program);
 // The directory of the DOS executables.
 std::string bin_dir();
 
-}  // namespace dosbox
+} // namespace dosbox
 
 #endif
