@@ -14,10 +14,21 @@ void expect_on_dos(const std::vector<Case>& table, dosbox::Options options) {
         for (const File& f : c.files)
             s.put(step, f.name, f.bytes);
         s.put(step, "IN.TXT", c.stdin_data);
-        for (const std::string& e : c.env)
+        std::vector<std::string> set = c.env;
+        if (c.parent_env) {
+            s.line(step, "set > BASE.TXT");
+            set.insert(set.end(), c.parent_before.begin(), c.parent_before.end());
+        }
+        for (const std::string& e : set)
             s.line(step, "set " + e);
-        s.run_program(step, dosbox::executable(c.program), c.args);
-        for (const std::string& e : c.env)
+        if (c.parent_env) {
+            s.run_direct(step, dosbox::executable(c.program), c.args);
+            s.line(step, "set > SET.TXT");
+            set.insert(set.end(), c.parent_after.begin(), c.parent_after.end());
+        } else {
+            s.run_program(step, dosbox::executable(c.program), c.args);
+        }
+        for (const std::string& e : set)
             s.line(step, "set " + e.substr(0, e.find('=') + 1));
         steps.emplace_back(&c, step);
     }
@@ -30,6 +41,12 @@ void expect_on_dos(const std::vector<Case>& table, dosbox::Options options) {
         EXPECT_EQ(r.out, dos_text(c->out));
         if (c->err) {
             EXPECT_EQ(r.err, dos_text(*c->err));
+        }
+        if (c->parent_env) {
+            std::string expected = s.file(step, "BASE.TXT");
+            for (const std::string& e : c->parent_after)
+                expected += e + "\r\n";
+            EXPECT_EQ(s.file(step, "SET.TXT"), expected);
         }
         for (const File& f : c->expect_files) {
             EXPECT_TRUE(s.has_file(step, f.name)) << f.name;
