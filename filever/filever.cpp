@@ -74,8 +74,10 @@ void GetVer(char* pszParameter) {
     // IsVersion edits its text: work on a copy of the inherited value.
     char szVersionToCompare[kWhatTextMax + 1];
     if (pszFound != nullptr) {
-        strncpy(szVersionToCompare, pszFound, kWhatTextMax);
-        szVersionToCompare[kWhatTextMax] = 0;
+        const size_t len = strlen(pszFound);
+        const size_t kept = len < kWhatTextMax ? len : kWhatTextMax; // a defined cut
+        memcpy(szVersionToCompare, pszFound, kept);
+        szVersionToCompare[kept] = 0;
     }
 
     FILE* fp_infile = fopen(pszBinaryFile, "rb");

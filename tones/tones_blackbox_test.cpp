@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -38,17 +39,24 @@ const Program kPrograms[] = {
 // The clock's resolution on DOS is one timer tick; a tone may run late by less.
 constexpr double kLateMs = 55;
 
-std::string sox(const std::string& args) {
+// Runs a shell command: its standard output, and its exit code in *exit_code.
+std::string shell(const std::string& command, int* exit_code = nullptr) {
     std::string out;
-    FILE* p = popen(("sox " + args + " 2>/dev/null").c_str(), "r");
+    FILE* p = popen(command.c_str(), "r");
     if (!p)
         return out;
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0)
         out.append(buf, n);
-    pclose(p);
+    int status = pclose(p);
+    if (exit_code)
+        *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
+}
+
+std::string sox(const std::string& args) {
+    return shell("sox " + args + " 2>/dev/null");
 }
 
 // The samples of a mono file as sox decodes them (-1.0 to 1.0).
@@ -115,10 +123,10 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 blackbox::Result run_on(const char* program, const std::string& machine) {
-    blackbox::Run spec;
-    spec.program = program;
-    spec.machine = machine;
-    return blackbox::run(spec);
+    blackbox::Run job;
+    job.program = program;
+    job.machine = machine;
+    return blackbox::run(job);
 }
 
 // Starts a program on a machine directory, the three signals at their default.
@@ -216,5 +224,42 @@ TEST(Tones, InterruptedToneLeavesSpeakerSilenced) {
         double seconds = std::atof(sox("--i -D '" + machine.path + "/speaker.wav'").c_str());
         EXPECT_GT(seconds, 0.04) << "signal " << sig;
         EXPECT_LT(seconds, 0.5) << "signal " << sig;
+    }
+}
+
+TEST(Tones, UpgradeScriptEndsWithTheSignalOfItsOutcome) {
+    // The script's last port accesses are the tone's: tonea after a decision,
+    // toneb when it stops (here: flashinv finds no environment block).
+    struct Case {
+        bool flashinv_fails;
+        int exit_code;
+        const char* signal;
+    };
+    for (const Case& c : {Case{false, 0, "tonea"}, Case{true, 1, "toneb"}}) {
+        blackbox::TempDir bin;
+        for (const auto& prog : std::filesystem::directory_iterator(FWKIT_BIN_DIR))
+            std::filesystem::create_symlink(prog.path(), std::filesystem::path(bin.path) /
+                                                             prog.path().filename());
+        if (c.flashinv_fails) {
+            std::filesystem::remove(bin.path + "/flashinv");
+            blackbox::write_file(bin.path + "/flashinv", "#!/bin/sh\nexit 4\n");
+            std::filesystem::permissions(bin.path + "/flashinv", std::filesystem::perms::owner_all);
+        }
+        int exit_code = -1;
+        std::string out = shell("FWKIT_KEEP=1 FWKIT_BIN='" + bin.path + "' '" +
+                                    blackbox::source_path("examples/upgrade.sh") + "' 2>&1",
+                                &exit_code);
+        EXPECT_EQ(exit_code, c.exit_code) << out;
+
+        const std::string kept = "(machine directory kept: ";
+        size_t at = out.rfind(kept);
+        ASSERT_NE(at, std::string::npos) << out;
+        std::string machine = out.substr(at + kept.size(), out.find(')', at) - at - kept.size());
+        std::string log = blackbox::read_file(machine + "/ports.log");
+        std::filesystem::remove_all(std::filesystem::path(machine).parent_path());
+        std::string trace =
+            blackbox::read_file(blackbox::source_path("tones/testdata/") + c.signal + ".ports.log");
+        ASSERT_GE(log.size(), trace.size()) << c.signal;
+        EXPECT_EQ(log.substr(log.size() - trace.size()), trace) << c.signal;
     }
 }

@@ -9,8 +9,12 @@
 //   out32 0cf8 8000384c  a dword write
 //
 // Ports are four hexadecimal digits, values two (8-bit) or eight (32-bit),
-// lower case. Other events (the segment-limit switch) are logged by their own
-// bindings in the same file. No real port is ever touched.
+// lower case. Other events are logged by their own bindings in the same file:
+//
+//   cpu-mode 08          a segment-limit switch to selector 08h (big real
+//                        mode; 10h: back to real-mode limits), cpu_mode.cpp
+//
+// No real port is ever touched.
 #include "platform/ports.h"
 #include "platform/host/machine.h"
 #include "platform/host/port_devices.h"

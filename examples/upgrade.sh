@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# The upgrade flow of the kit on the host: what the batch file on an upgrade
+# disk does, step by step, against the sample machine and the sample disk.
+#
+#   examples/upgrade.sh [MACHINE_DIR [DISK_DIR [UPDATE_DIR]]]
+#
+# UPDATE_DIR (default examples/updates) holds the microcode update file
+# ZOK.BIN that ucload loads into the machine's update storage (nvram.bin).
+#
+# MACHINE_DIR (default examples/machine) is copied to a temporary directory
+# first, so that a run never changes it (the port model appends to its
+# ports.log); FWKIT_KEEP=1 keeps the copy and names it. The programs come from
+# build/default/bin, or from $FWKIT_BIN.
+#
+# The parent command interpreter's environment block is a file (FWKIT_ENVBLK).
+# After each program that writes it, its variables are imported into this
+# shell's environment, so that later programs inherit them as they would from
+# the interpreter. The values come from flash and from image files: they are
+# never evaluated, and only names of the kit's variables are taken.
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+bin=${FWKIT_BIN:-$here/../build/default/bin}
+machine_src=${1:-$here/machine}
+disk=${2:-$here/disk}
+updates=${3:-$here/updates}
+
+# The parts, their images on the disk and their names in the decision.
+PARTS=(MB VB BB RS)
+declare -A IMAGE=([MB]=mainbios.bin [VB]=video.bin [BB]=bootblk.bin [RS]=rs.bin)
+
+for prog in flashinv filever lvlshow romprobe cpustep ucload; do
+    if [ ! -x "$bin/$prog" ]; then
+        echo "upgrade.sh: $bin/$prog is missing; build the kit first:" >&2
+        echo "  cmake --preset default && cmake --build --preset default" >&2
+        exit 2
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/fwkit-upgrade.XXXXXX") || exit 2
+if [ "${FWKIT_KEEP:-0}" = 1 ]; then
+    trap 'echo "(machine directory kept: $work/machine)"' EXIT
+else
+    trap 'rm -rf "$work"' EXIT
+fi
+cp -r "$machine_src" "$work/machine" || exit 2
+export FWKIT_MACHINE=$work/machine
+export FWKIT_ENVBLK=$work/envblk
+# An empty environment block of the size a DOS shell gives its batch files.
+head -c 1024 /dev/zero > "$FWKIT_ENVBLK"
+
+# Imports the NAME=value entries of the block, up to its closing empty string.
+import_block() {
+    local entry name value
+    while IFS= read -r -d '' entry; do
+        [ -z "$entry" ] && break
+        name=${entry%%=*}
+        value=${entry#*=}
+        if [[ $entry != *=* || ! $name =~ ^[A-Z]{2}(PN|VN|DVN|RCMD|FF)$ ]]; then
+            printf 'upgrade.sh: ignoring the block entry %q\n' "$entry" >&2
+            continue
+        fi
+        export "$name=$value"
+    done < "$FWKIT_ENVBLK"
+}
+
+# Shows code-page-437 text (lvlshow's box drawing) on a UTF-8 terminal.
+show_cp437() {
+    if command -v iconv > /dev/null; then
+        iconv -f CP437 -t UTF-8
+    else
+        cat
+    fi
+}
+
+# The batch file's audible signals: tonea when the run has come to its
+# decision, toneb when it stops on a failure. Their exit code means nothing.
+play_signal() {
+    if [ -x "$bin/$1" ]; then
+        "$bin/$1"
+    fi
+    return 0
+}
+
+stop() {
+    echo "Decision: STOP - $1"
+    play_signal toneb
+    exit 1
+}
+
+step_flashinv() {
+    echo "== flashinv: the parts in flash"
+    "$bin/flashinv"
+    local rc=$?
+    import_block
+    case $rc in
+        0) ;;
+        2) echo "Some parts could not be read from flash; they are left out." ;;
+        3) stop "the environment is too small for the part table" ;;
+        4) stop "no environment block to write to" ;;
+        *) stop "flashinv ended with exit code $rc" ;;
+    esac
+}
+
+step_filever() {
+    echo "== filever: the images on the upgrade disk"
+    local args=() part
+    for part in "${PARTS[@]}"; do
+        args+=("$part:${IMAGE[$part]}")
+    done
+    # filever ends with 0; 3 and 4 report an environment failure, 255 the
+    # usage text.
+    (cd "$disk" && "$bin/filever" "${args[@]}")
+    local rc=$?
+    echo
+    import_block
+    case $rc in
+        0) ;;
+        3) stop "the environment is too small for the disk versions" ;;
+        4) stop "no environment block to write to" ;;
+        *) stop "filever ended with exit code $rc" ;;
+    esac
+}
+
+step_lvlshow() {
+    echo "== lvlshow: the table of parts"
+    "$bin/lvlshow" "${PARTS[@]}" | show_cp437
+}
+
+# Recovery firmware running means the main BIOS is to be written again,
+# whatever its version says.
+RECOVERY=0
+step_romprobe() {
+    echo "== romprobe: which firmware runs"
+    "$bin/romprobe"
+    local rc=$?
+    case $rc in
+        1) RECOVERY=1; echo "The recovery firmware is running." ;;
+        2) echo "The normal BIOS is running." ;;
+        *) stop "romprobe ended with exit code $rc" ;;
+    esac
+}
+
+# The processor's model and stepping (cpustep's exit code, model x 16 +
+# stepping) decide whether the disk's microcode update is for it.
+STEPPING=
+step_cpustep() {
+    echo "== cpustep: the processor"
+    "$bin/cpustep"
+    STEPPING=$?
+    printf 'Processor model %X, stepping %X.\n' $((STEPPING >> 4)) $((STEPPING & 15))
+}
+
+# The disk's microcode update (ZOK.BIN) is for model 5, stepping 2: its
+# revision is shown, then it is loaded into the BIOS's update storage. A
+# refusal of the BIOS (ucload's message, exit code 255) does not stop the
+# firmware upgrade.
+UPDATE_STEPPING=82
+step_ucload() {
+    echo "== ucload: the microcode update"
+    if [ "$STEPPING" != "$UPDATE_STEPPING" ]; then
+        echo "No microcode update on the disk for this processor."
+        return
+    fi
+    if ! (cd "$updates" && "$bin/ucload" -V); then
+        echo "The microcode update file cannot be used."
+        return
+    fi
+    if (cd "$updates" && "$bin/ucload"); then
+        echo "Microcode update loaded."
+    else
+        echo "The BIOS did not take the microcode update."
+    fi
+}
+
+# As a batch file would: "IF %MBRCMD%==Yes GOTO UPGRADE" for each part.
+decide() {
+    echo "== decision"
+    local part rcmd upgrade=() current=() unknown=()
+    for part in "${PARTS[@]}"; do
+        rcmd=$(printenv "${part}RCMD")
+        [ "$part" = MB ] && [ $RECOVERY = 1 ] && rcmd=Yes
+        case $rcmd in
+            Yes) upgrade+=("$part") ;;
+            No) current+=("$part") ;;
+            *) unknown+=("$part") ;;
+        esac
+    done
+    for part in "${upgrade[@]}"; do
+        printf 'Upgrade %s: %s -> %s\n' "$part" "$(printenv "${part}VN")" \
+            "$(printenv "${part}DVN")"
+    done
+    [ ${#current[@]} -gt 0 ] && echo "Up to date: ${current[*]}"
+    [ ${#unknown[@]} -gt 0 ] && echo "No recommendation: ${unknown[*]}"
+    if [ ${#upgrade[@]} -gt 0 ]; then
+        echo "Decision: UPGRADE ${upgrade[*]}"
+    else
+        echo "Decision: NO UPGRADE"
+    fi
+}
+
+# The batch file, one step a line; the probes and signals of later steps go
+# in between.
+step_romprobe
+step_cpustep
+step_flashinv
+step_filever
+step_lvlshow
+decide
+step_ucload
+play_signal tonea

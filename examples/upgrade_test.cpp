@@ -1,0 +1,132 @@
+// examples/upgrade.sh end to end on the sample machine and disk: the table
+// that lvlshow shows and the batch's decision; and values from flash that
+// look like shell code stay plain text.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/blackbox/runner.h"
+#include "tools/imagegen/image_description.h"
+
+namespace {
+
+struct Outcome {
+    int exit_code = -1;
+    std::string out;
+};
+
+// Runs the script with the built programs, in `cwd`, output captured.
+Outcome upgrade(const std::string& cwd, const std::string& args = "") {
+    const std::string command = "cd '" + cwd + "' && FWKIT_BIN='" FWKIT_BIN_DIR "' '" +
+                                blackbox::source_path("examples/upgrade.sh") + "' " + args +
+                                " 2>&1";
+    Outcome o;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return o;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, p)) > 0)
+        o.out.append(chunk, got);
+    int status = pclose(p);
+    o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+void expect_line(const std::string& out, const std::string& line) {
+    EXPECT_NE(out.find("\n" + line + "\n"), std::string::npos) << "missing: " << line << "\n"
+                                                               << out;
+}
+
+TEST(UpgradeDemo, SampleMachineShowsItsTableAndDecidesToUpgradeTheMainBios) {
+    blackbox::TempDir cwd;
+    Outcome o = upgrade(cwd.path);
+    EXPECT_EQ(o.exit_code, 0) << o.out;
+    for (const char* row : {
+             "│ Description     │ Part Number     │ ROM        │ Disk       │ Upgrade?   │",
+             "│ Main Bios       │ 712345-006      │ 4.06.02    │ 4.06.03    │ Yes        │",
+             "│ Video Bios      │ VB0113-02       │ 2.10.03    │ 2.10.03    │ No         │",
+             "│ Bootblock       │ BB4401A07       │ 1.00.04    │ 1.00.02    │ No         │",
+             "│ Other           │ RS7712          │ xx.xx.xx   │ 3.01       │ ???        │",
+         })
+        expect_line(o.out, row);
+    expect_line(o.out, "The normal BIOS is running.");
+    expect_line(o.out, "Upgrade MB: 4.06.02 -> 4.06.03");
+    expect_line(o.out, "Up to date: VB BB");
+    expect_line(o.out, "No recommendation: RS");
+    EXPECT_NE(o.out.find("\nDecision: UPGRADE MB\n"), std::string::npos) << o.out;
+    EXPECT_FALSE(std::filesystem::exists(blackbox::source_path("examples/machine/ports.log")));
+}
+
+TEST(UpgradeDemo, RecoveryFirmwareRewritesTheMainBiosWhateverItsVersion) {
+    blackbox::TempDir dir;
+    const std::string machine = dir.path + "/machine";
+    std::filesystem::copy(blackbox::source_path("examples/machine"), machine);
+    std::string rom, error;
+    ASSERT_TRUE(build_image("image 10000 end FFFFF\nat FC000 \"#Kel-Tom#\"\n", &rom, &error))
+        << error;
+    blackbox::write_file(machine + "/rom.bin", rom);
+    // A disk whose main BIOS is the machine's own version: no upgrade by version.
+    const std::string disk = dir.path + "/disk";
+    std::filesystem::copy(blackbox::source_path("examples/disk"), disk);
+    blackbox::write_file(disk + "/mainbios.bin", std::string("@(#)Version 4.06.02\0", 20));
+
+    Outcome o = upgrade(dir.path, "'" + machine + "' '" + disk + "'");
+    EXPECT_EQ(o.exit_code, 0) << o.out;
+    expect_line(o.out, "The recovery firmware is running.");
+    expect_line(o.out,
+                "│ Main Bios       │ 712345-006      │ 4.06.02    │ 4.06.02    │ No         │");
+    expect_line(o.out, "Decision: UPGRADE MB");
+}
+
+TEST(UpgradeDemo, ValuesFromFlashAreNeverRunAsShellCode) {
+    blackbox::TempDir dir;
+    const std::string machine = dir.path + "/machine";
+    std::filesystem::copy(blackbox::source_path("examples/machine"), machine);
+    std::string image, error;
+    ASSERT_TRUE(
+        build_image(blackbox::read_file(blackbox::source_path("examples/machine/flash.txt")) +
+                        "record FFFFC000\n+101 \"$(>pwned)`\\0\"\n",
+                    &image, &error))
+        << error;
+    blackbox::write_file(machine + "/flash.bin", image);
+
+    Outcome o = upgrade(dir.path, "'" + machine + "'");
+    EXPECT_EQ(o.exit_code, 0) << o.out;
+    expect_line(o.out,
+                "│ Main Bios       │ $(>pwned)`      │ 4.06.02    │ 4.06.03    │ Yes        │");
+    EXPECT_FALSE(std::filesystem::exists(dir.path + "/pwned"));
+}
+
+// cpustep's model and stepping choose the disk's microcode update, which
+// ucload shows and loads into the slot that holds the processor's older one.
+TEST(UpgradeDemo, LoadsTheMicrocodeUpdateIntoTheSampleNvram) {
+    blackbox::TempDir cwd;
+    setenv("FWKIT_KEEP", "1", 1);
+    Outcome o = upgrade(cwd.path);
+    unsetenv("FWKIT_KEEP");
+    EXPECT_EQ(o.exit_code, 0) << o.out;
+    expect_line(o.out, "Processor model 5, stepping 2.");
+    expect_line(o.out, "Patch Level 34");
+    expect_line(o.out, "Microcode update loaded.");
+
+    const std::string kept = "(machine directory kept: ";
+    const size_t at = o.out.find(kept);
+    ASSERT_NE(at, std::string::npos) << o.out;
+    const std::string machine =
+        o.out.substr(at + kept.size(), o.out.find(")\n", at) - at - kept.size());
+    const std::string nvram = blackbox::read_file(machine + "/nvram.bin");
+    const std::string before =
+        blackbox::read_file(blackbox::source_path("examples/machine/nvram.bin"));
+    const std::string update =
+        blackbox::read_file(blackbox::source_path("examples/updates/ZOK.BIN"));
+    EXPECT_EQ(nvram, before.substr(0, 4096) + update + before.substr(6144));
+    std::filesystem::remove_all(std::filesystem::path(machine).parent_path());
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+// imgbuild: builds or patches a firmware image in a memory window under the
+// control of a script read from standard input.
+//   imgbuild [-v] < script
+#include <stdio.h>
+
+#include "imgbuild/parser.h"
+#include "imgbuild/run_state.h"
+
+namespace {
+const char kProgram[] = "IMGBUILD";
+const char kRevision[] = "$Revision:   1.4  $";
+
+bool IsVerboseOption(const char* arg) {
+    return arg[0] == '-' && (arg[1] == 'v' || arg[1] == 'V') && arg[2] == '\0';
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && IsVerboseOption(argv[1]))
+        verbose = 1;
+    if (verbose) {
+        // The revision without its enclosing '$' characters.
+        printf("%s  %.*s\n", kProgram, static_cast<int>(sizeof kRevision - 3), kRevision + 1);
+    }
+    return yyparse();
+}

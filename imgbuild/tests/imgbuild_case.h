@@ -1,0 +1,53 @@
+// One black-box run of imgbuild described as data: the script on standard
+// input, the files given beforehand, and everything the run must leave:
+// exit code, standard output and error, and the files of the working
+// directory afterwards (exactly those, so no temporary file may be left).
+#ifndef FWKIT_IMGBUILD_TESTS_IMGBUILD_CASE_H
+#define FWKIT_IMGBUILD_TESTS_IMGBUILD_CASE_H
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/blackbox/runner.h"
+
+namespace imgbuild_test {
+
+using Files = std::map<std::string, std::string>;
+
+struct Case {
+    std::string name = "";
+    std::string script = "";
+    int exit_code = 0;
+    std::string err = "";
+    std::string out = "";
+    std::vector<std::string> args = {};
+    Files given = {};
+    // Files after the run. Given files are expected unchanged unless listed
+    // here; with only_these_files the directory holds nothing else.
+    Files files = {};
+    bool only_these_files = true;
+};
+
+// Runs the case and reports every difference (gtest expectations).
+void Check(const Case& c);
+
+// Bytes from a list of values.
+std::string Bytes(std::initializer_list<int> values);
+
+// The report of a fatal error on line (message without its line end).
+std::string FatalOn(int line, const std::string& message);
+
+// The verbose banner line.
+extern const std::string kBanner;
+
+// The two allocation lines for a window.
+std::string AllocLines(long size, unsigned long first, unsigned long last);
+
+// The two allocation lines of the default window 0xE0000 to 0xFFFFF.
+std::string DefaultAlloc();
+
+} // namespace imgbuild_test
+
+#endif

@@ -1,0 +1,23 @@
+// Host binding of file replacement: POSIX rename, which swaps the new file in
+// in one step.
+#include "platform/file_replace.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+bool file_is_replaceable(const char* name) {
+    struct stat st;
+    if (stat(name, &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+bool file_replace(const char* from, const char* to) {
+    return std::rename(from, to) == 0;
+}
+
+void file_remove(const char* name) {
+    std::remove(name);
+}
