@@ -18,6 +18,11 @@ endif()
 
 set(FWKIT_LOGIC_FLAGS -fno-exceptions -fno-rtti -nostdinc++)
 
+option(FWKIT_DOS "Also build every program as a DOS executable (cmake/dos.cmake)" OFF)
+if(FWKIT_DOS)
+  include(${CMAKE_CURRENT_LIST_DIR}/dos.cmake)
+endif()
+
 # fwkit_logic_library(<name> <sources>...)
 #   A static library of logic code. Its folder is the include root, so
 #   modules include each other as "env/env.h", "platform/ports.h".
@@ -25,6 +30,9 @@ function(fwkit_logic_library name)
   add_library(${name} STATIC ${ARGN})
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS} ${FWKIT_LOGIC_FLAGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(FWKIT_DOS)
+    fwkit_dos_record(LIBRARIES ${name})
+  endif()
 endfunction()
 
 # fwkit_host_library(<name> <sources>...)
@@ -44,6 +52,9 @@ function(fwkit_program name)
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS} ${FWKIT_LOGIC_FLAGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
+  if(FWKIT_DOS)
+    fwkit_dos_record(PROGRAMS ${name})
+  endif()
 endfunction()
 
 # fwkit_test(<name> <sources>... LIBS <libs>...)

@@ -1,0 +1,152 @@
+# The DOS build (FWKIT_DOS=ON, preset "dos"): every program again as a
+# real-mode executable, from the same logic sources, with the stock g++ -m16
+# and GNU ld.
+#
+# fwkit_logic_library() and fwkit_program() record their targets; at the end
+# of the configuration each recorded target gets a twin compiled with the
+# flags below and the DOS C library's headers (platform/dos/include) instead
+# of the host's. A program's twin is linked by ld with a linker script into
+# bin-dos/NAME.COM, or NAME.EXE for the programs listed in
+# platform/dos/programs.cmake. Host libraries (platform/host) have no twin:
+# platform/dos provides the same operations.
+
+set(FWKIT_DOS_FLAGS
+  -m16 -march=i486 -mno-sse -mno-mmx -mno-80387 -Os -ffreestanding
+  -fno-exceptions -fno-rtti -fno-pic -fno-asynchronous-unwind-tables
+  -fno-delete-null-pointer-checks -mstringop-strategy=loop
+  -fno-tree-loop-distribute-patterns -fno-threadsafe-statics -fno-stack-protector
+  -ffunction-sections -fdata-sections
+  -nostdinc -nostdinc++ -isystem ${PROJECT_SOURCE_DIR}/platform/dos/include
+  ${FWKIT_WARNINGS})
+set(FWKIT_DOS_BIN_DIR ${CMAKE_BINARY_DIR}/bin-dos)
+file(MAKE_DIRECTORY ${FWKIT_DOS_BIN_DIR})
+
+set_property(GLOBAL PROPERTY FWKIT_DOS_LIBRARIES "")
+set_property(GLOBAL PROPERTY FWKIT_DOS_PROGRAMS "")
+
+function(fwkit_dos_record kind name)
+  set_property(GLOBAL APPEND PROPERTY FWKIT_DOS_${kind} ${name})
+endfunction()
+
+# Compiles `target`'s sources (relative to its folder) into an object
+# library <target>_dosobj.
+function(fwkit_dos_objects target out)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  fwkit_dos_compile(${target}_dosobj "${dir}" ${srcs})
+  # Include folders and definitions of the host target (generated headers
+  # among them: the host target generates them first).
+  get_target_property(incs ${target} INCLUDE_DIRECTORIES)
+  if(incs)
+    target_include_directories(${target}_dosobj PRIVATE ${incs})
+  endif()
+  get_target_property(defs ${target} COMPILE_DEFINITIONS)
+  if(defs)
+    target_compile_definitions(${target}_dosobj PRIVATE ${defs})
+  endif()
+  add_dependencies(${target}_dosobj ${target})
+  if(DEFINED FWKIT_DOS_DEFINES_${target})
+    target_compile_definitions(${target}_dosobj PRIVATE ${FWKIT_DOS_DEFINES_${target}})
+  endif()
+  set(${out} ${target}_dosobj PARENT_SCOPE)
+endfunction()
+
+function(fwkit_dos_compile objlib dir)
+  set(abs "")
+  foreach(s IN LISTS ARGN)
+    if(IS_ABSOLUTE "${s}")
+      list(APPEND abs "${s}")
+    else()
+      list(APPEND abs "${dir}/${s}")
+    endif()
+  endforeach()
+  add_library(${objlib} OBJECT ${abs})
+  target_compile_options(${objlib} PRIVATE ${FWKIT_DOS_FLAGS})
+  target_include_directories(${objlib} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# The twins of the logic libraries that `target` links, directly or not.
+function(fwkit_dos_deps target out)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${t} ${prop})
+      if(libs)
+        foreach(l IN LISTS libs)
+          if(TARGET ${l}_dos AND NOT l IN_LIST seen)
+            list(APPEND seen ${l})
+            list(APPEND todo ${l})
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
+  list(TRANSFORM seen APPEND _dos)
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(fwkit_dos_finish)
+  get_property(libs GLOBAL PROPERTY FWKIT_DOS_LIBRARIES)
+  foreach(l IN LISTS libs)
+    fwkit_dos_objects(${l} obj)
+    add_library(${l}_dos STATIC $<TARGET_OBJECTS:${obj}>)
+  endforeach()
+  get_property(progs GLOBAL PROPERTY FWKIT_DOS_PROGRAMS)
+  foreach(p IN LISTS progs)
+    fwkit_dos_program(${p})
+  endforeach()
+endfunction()
+
+# Links one program: crt0 first, then its objects, its libraries' twins and
+# the DOS bindings and C library, in one group so that their order is free.
+function(fwkit_dos_program name)
+  fwkit_dos_objects(${name} obj)
+  fwkit_dos_deps(${name} deps)
+  fwkit_dos_link(${name} ${obj} "${deps}")
+endfunction()
+
+# fwkit_dos_only_program(<name> <sources>...)
+#   A program for DOS alone (the harness's helpers): no host twin.
+function(fwkit_dos_only_program name)
+  fwkit_dos_compile(${name}_dosobj ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
+  fwkit_dos_link(${name} ${name}_dosobj "")
+endfunction()
+
+function(fwkit_dos_link name obj deps)
+  string(TOUPPER ${name} upper)
+  set(script ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
+  set(out ${FWKIT_DOS_BIN_DIR}/${upper}.COM)
+  set(defsyms "")
+  if(DEFINED FWKIT_DOS_EXE_${name})
+    set(script ${PROJECT_SOURCE_DIR}/platform/dos/exe.ld)
+    set(out ${FWKIT_DOS_BIN_DIR}/${upper}.EXE)
+    set(defsyms --defsym=__dos_far_paras=${FWKIT_DOS_EXE_${name}})
+  endif()
+  # Logic that the bindings themselves use (env/locate.h for parent_env).
+  foreach(l fwkit_env_locate)
+    if(TARGET ${l}_dos AND NOT ${l}_dos IN_LIST deps)
+      list(APPEND deps ${l}_dos)
+    endif()
+  endforeach()
+  set(archives "")
+  foreach(d IN LISTS deps ITEMS fwkit_dos_platform)
+    list(APPEND archives $<TARGET_FILE:${d}>)
+  endforeach()
+  add_custom_command(OUTPUT ${out}
+    COMMAND ld -m elf_i386 -T ${script} ${defsyms} --gc-sections --no-warn-rwx-segments -Map=${out}.map -o ${out}.elf
+            $<TARGET_OBJECTS:fwkit_dos_crt0> $<TARGET_OBJECTS:${obj}>
+            --start-group ${archives} --end-group
+    COMMAND objcopy -O binary ${out}.elf ${out}
+    DEPENDS ${obj} fwkit_dos_crt0 ${deps} fwkit_dos_platform ${script}
+            $<TARGET_OBJECTS:${obj}> $<TARGET_OBJECTS:fwkit_dos_crt0>
+    COMMAND_EXPAND_LISTS
+    COMMENT "Linking DOS executable ${upper}")
+  add_custom_target(${name}_dos ALL DEPENDS ${out})
+  set_property(GLOBAL APPEND PROPERTY FWKIT_DOS_EXECUTABLES ${out})
+  set_property(GLOBAL APPEND PROPERTY FWKIT_DOS_TARGETS ${name}_dos)
+endfunction()
+
+include(${PROJECT_SOURCE_DIR}/platform/dos/programs.cmake)
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL fwkit_dos_finish)

@@ -1,0 +1,9 @@
+# Programs that the DOS build links as MZ .EXE (every other one is a .COM),
+# with the paragraphs of static far memory behind their 64 KB segment.
+#   ucload: the update service's two 64 KB scratch pads and its 32 KB stack.
+set(FWKIT_DOS_EXE_ucload 0x2800)
+
+# Compile definitions of a target's DOS twin (FWKIT_DOS_DEFINES_<target>).
+#   filever: a smaller scan block, so that block, heap (the environment copy,
+#   up to 32 KB) and stack share the 64 KB segment.
+set(FWKIT_DOS_DEFINES_filever FILEVER_SCAN_BLOCK=8192)

@@ -1,0 +1,72 @@
+// ucload without a BIOS update service (DOSBox's BIOS, and the host without
+// a machine, answer 86h), its show mode and its file errors.
+#include "tests/cases/tables.h"
+
+namespace cases {
+
+namespace {
+
+const std::string kUsage = "Ucload Utility, Version 2.00, 10th November 1998 \n"
+                           "Copyright (C) 1998 The fwkit Authors. Free to use and copy.\n"
+                           "\n"
+                           "Usage: UCLOAD.EXE <switch(s)>\n"
+                           "Where switches begin with '-' and case\n"
+                           "is not significant. The following are supported:\n"
+                           "  -H or -?      - Displays this help\n"
+                           "  -F:filename   - overrides the default filename (ZOK.BIN)\n"
+                           "  -V            - Display version of patch in specified file\n";
+
+} // namespace
+
+std::vector<Case> ucload_cases() {
+    const std::string zok = source_file("examples/updates/ZOK.BIN");
+    std::vector<Case> t;
+    {
+        Case c = make_case("show_level", "ucload", {"-V"});
+        c.files = {{"ZOK.BIN", zok}};
+        c.out = "Patch Level 34\n";
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("show_level_named_file", "ucload", {"/v", "/f:OTHER.BIN"});
+        c.files = {{"OTHER.BIN", zok + "trailing bytes"}};
+        c.out = "Patch Level 34\n";
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("load_without_service", "ucload");
+        c.files = {{"ZOK.BIN", zok}};
+        c.out = "\nERROR: Bios Update Function Not Implemented or not in Real Mode\n\n";
+        c.exit_code = 255;
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("short_file_show", "ucload", {"-V"});
+        c.files = {{"ZOK.BIN", zok.substr(0, 2047)}};
+        c.out = "ERROR: Invalid microcode binary file! (ZOK.BIN, 2047)\n";
+        c.exit_code = 255;
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("short_file_load", "ucload");
+        c.files = {{"ZOK.BIN", zok.substr(0, 100)}};
+        c.out = "ERROR: Invalid binary file 'ZOK.BIN;\n\nERROR: Undefined File Error\n\n";
+        c.exit_code = 255;
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("missing_file", "ucload", {"-V", "-F:NOSUCH.BIN"});
+        c.err = "NOSUCH.BIN: No such file or directory\n";
+        c.exit_code = 255;
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("help_wins_over_show", "ucload", {"-V", "-H"});
+        c.out = kUsage;
+        c.exit_code = 255;
+        t.push_back(c);
+    }
+    return t;
+}
+
+} // namespace cases

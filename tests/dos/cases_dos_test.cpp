@@ -1,0 +1,22 @@
+// The shared case tables against the DOS build, one DOSBox session each.
+#include <gtest/gtest.h>
+
+#include "tests/cases/tables.h"
+#include "tests/dos/dos_backend.h"
+
+namespace {
+
+TEST(DosCases, filever) {
+    cases::expect_on_dos(cases::filever_cases());
+}
+TEST(DosCases, flashinv) {
+    cases::expect_on_dos(cases::flashinv_cases());
+}
+TEST(DosCases, ucload) {
+    cases::expect_on_dos(cases::ucload_cases());
+}
+TEST(DosCases, romprobe) {
+    cases::expect_on_dos(cases::romprobe_cases());
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+// A check of the C library that the programs are built against: prints
+// formatted numbers and strings, its arguments and an environment variable,
+// then copies standard input to standard output through fgets (text mode),
+// and reads a file back through the binary and text modes. Built for the
+// host and for DOS; the two outputs must be the same bytes apart from the
+// line ends.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+int main(int argc, char** argv) {
+    printf("[%5d|%-5d|%05d|%x|%X|%04X|%lu|%ld|%lx]\n", 42, 42, -42, 0xbeefu, 0xbeefu, 0x1au,
+           4000000000ul, -2000000000l, 0xdeadbeeful);
+    printf("[%s|%8s|%-8s|%.2s|%c|%%|%u]\n", "abc", "abc", "abc", "abc", 'Z', 0u);
+    char buf[16];
+    const char* word = argc > 100 ? "" : "truncated-output"; // not known at compile time
+    int n = snprintf(buf, sizeof buf, "%s-%d", word, 12345);
+    printf("[%s|%d]\n", buf, n);
+    for (int i = 1; i < argc; ++i)
+        printf("arg %d: %s\n", i, argv[i]);
+    const char* v = getenv("LIBCHECK");
+    printf("env: %s\n", v ? v : "(none)");
+
+    char line[64];
+    while (fgets(line, sizeof line, stdin)) {
+        size_t len = strlen(line);
+        printf("line %u:", static_cast<unsigned>(len));
+        for (size_t i = 0; i < len; ++i)
+            printf(" %02x", static_cast<unsigned char>(line[i]));
+        printf("\n");
+    }
+    printf("stdin eof %d\n", feof(stdin) ? 1 : 0);
+
+    FILE* f = fopen("OUT.BIN", "wb");
+    fputs("a\nb\r\n\x1a"
+          "c",
+          f);
+    fclose(f);
+    f = fopen("OUT.BIN", "rb");
+    fseek(f, 0, SEEK_END);
+    printf("binary size %ld\n", ftell(f));
+    fclose(f);
+    f = fopen("OUT.BIN", "r");
+    int c, count = 0;
+    while ((c = fgetc(f)) != EOF)
+        ++count;
+    printf("text bytes %d\n", count);
+    fclose(f);
+    printf("lone cr:\rend\n");
+    if (!fopen("NOSUCH.FIL", "rb"))
+        perror("NOSUCH.FIL");
+    return argc;
+}
