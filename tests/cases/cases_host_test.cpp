@@ -18,6 +18,10 @@ std::string name(const testing::TestParamInfo<cases::Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(filever, HostCase,
                          testing::ValuesIn(cases::host_cases(cases::filever_cases())), name);
+INSTANTIATE_TEST_SUITE_P(lvlshow, HostCase,
+                         testing::ValuesIn(cases::host_cases(cases::lvlshow_cases())), name);
+INSTANTIATE_TEST_SUITE_P(imgbuild, HostCase,
+                         testing::ValuesIn(cases::host_cases(cases::imgbuild_cases())), name);
 INSTANTIATE_TEST_SUITE_P(ucload, HostCase,
                          testing::ValuesIn(cases::host_cases(cases::ucload_cases())), name);
 

@@ -13,6 +13,8 @@ std::vector<Case> filever_cases();
 std::vector<Case> flashinv_cases();
 std::vector<Case> ucload_cases();
 std::vector<Case> romprobe_cases();
+std::vector<Case> lvlshow_cases();
+std::vector<Case> imgbuild_cases();
 
 // A file of the source tree (examples/...), as bytes.
 std::string source_file(const std::string& relative);

@@ -15,6 +15,12 @@ TEST(DosCases, flashinv) {
 TEST(DosCases, ucload) {
     cases::expect_on_dos(cases::ucload_cases());
 }
+TEST(DosCases, lvlshow) {
+    cases::expect_on_dos(cases::lvlshow_cases());
+}
+TEST(DosCases, imgbuild) {
+    cases::expect_on_dos(cases::imgbuild_cases());
+}
 TEST(DosCases, romprobe) {
     cases::expect_on_dos(cases::romprobe_cases());
 }

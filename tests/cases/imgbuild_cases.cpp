@@ -1,0 +1,58 @@
+// imgbuild: scripts as DOS hands them over, CR LF line ends and a Ctrl-Z at
+// the end; every message on standard error.
+#include "tests/cases/tables.h"
+
+namespace cases {
+
+std::vector<Case> imgbuild_cases() {
+    std::vector<Case> t;
+    {
+        Case c = make_case("crlf_lines_counted", "imgbuild");
+        c.stdin_data = "BUFFER 0 2\r\n\r\nMOV 0 WORD 0x4241\r\nOUTPUT \"O.BIN\"\r\nfoo\r\n";
+        c.err = "syntax error on line 5\n";
+        c.expect_files = {{"O.BIN", "AB"}};
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("ctrl_z_ends_input", "imgbuild");
+        c.stdin_data = "BUFFER 0 1\r\nOUTPUT \"O.BIN\"\r\n\x1aOUTPUT \"P.BIN\"\r\n";
+        c.err = "";
+        c.expect_files = {{"O.BIN", std::string(1, '\0')}};
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("ctrl_z_inside_a_line", "imgbuild");
+        c.stdin_data = "BUFFER 0 1\r\nOUTPUT \"O.BIN\"\x1a\r\n";
+        c.err = "syntax error on line 2\n";
+        c.exit_code = 1;
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("lone_cr_is_no_line_end", "imgbuild");
+        c.stdin_data = "BUFFER 0\r1\r\n";
+        c.err = "syntax error on line 1\n";
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("verbose_fill_and_sum", "imgbuild", {"-v"});
+        c.stdin_data = "BUFFER 0xF0000 - 0xF000F\r\nMOV 0xF0000 16 WORD 0x1234\r\n"
+                       "SUB 0xF000F BYTESUM 0xF0000 16\r\nOUTPUT \"S.BIN\"\r\n\x1a";
+        std::string image;
+        for (int i = 0; i < 8; ++i)
+            image += "\x34\x12";
+        image[15] = static_cast<char>(0x12 - 0x30); // the 16 bytes now sum to 0
+        c.expect_files = {{"S.BIN", image}};
+        c.out = "IMGBUILD  Revision:   1.4  \n"
+                "Allocating buffer of 16 bytes.\n"
+                "Buffer corresponds to 0xf0000 through 0xf000f.\n"
+                "Moving 0x1234 into locations 0xf0000-0xf000f.\n"
+                "Subtracting 0x30 from location 0xf000f.\n"
+                "Writing file S.BIN, 16 bytes\n"
+                "from buffer address 0xf0000 to 0xf000f\n";
+        c.err = "";
+        t.push_back(c);
+    }
+    return t;
+}
+
+} // namespace cases
