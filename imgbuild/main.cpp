@@ -2,6 +2,7 @@
 // control of a script read from standard input.
 //   imgbuild [-v] < script
 #include <stdio.h>
+#include <string.h>
 
 #include "imgbuild/parser.h"
 #include "imgbuild/run_state.h"
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
         verbose = 1;
     if (verbose) {
         // The revision without its enclosing '$' characters.
-        printf("%s  %.*s\n", kProgram, static_cast<int>(sizeof kRevision - 3), kRevision + 1);
+        char szRevision[sizeof kRevision - 2];
+        memcpy(szRevision, kRevision + 1, sizeof szRevision - 1);
+        szRevision[sizeof szRevision - 1] = '\0';
+        printf("%s  %s\n", kProgram, szRevision);
     }
     return yyparse();
 }

@@ -52,7 +52,7 @@ bool TempNameBeside(const char* name, char* out, size_t size) {
     if (dir + strlen(temp) + 1 > size)
         return false;
     memcpy(out, name, dir);
-    strcpy(out + dir, temp);
+    memcpy(out + dir, temp, strlen(temp) + 1);
     return true;
 }
 

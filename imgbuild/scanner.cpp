@@ -135,8 +135,11 @@ void* names = nullptr;
 bool Refill(int* start) {
     if (last >= kMoveAt) {
         const int len = last - *start + 1;
-        memmove(buf, buf + *start - 1, static_cast<size_t>(len) + 1);
-        memmove(states, states + *start - 1, static_cast<size_t>(len) + 1);
+        // The character before the token comes along to position 0.
+        for (int i = 0; i <= len; ++i) {
+            buf[i] = buf[*start - 1 + i];
+            states[i] = states[*start - 1 + i];
+        }
         *start = 1;
         last = len;
         if (len >= kTooLong)

@@ -50,6 +50,8 @@ TEST(ImgbuildErrors, FatalMessagesNameTheStatementsLine) {
               "Address out of range."),
         Fatal("segment above 0xFFFF, whatever follows", "\nMOV 0x10000:0 BYTE 1 junk junk\n", 2,
               "Segment and offset must be <64K."),
+        Fatal("segment check before the rest of its line is scanned", "MOV 0x10000:0 \x80\n", 1,
+              "Segment and offset must be <64K."),
         Fatal("offset above 0xFFFF", "MOV 0xF000:0x10000 BYTE 1\n", 1,
               "Segment and offset must be <64K."),
     };

@@ -61,11 +61,11 @@ TEST(ImgbuildExamples, SampleMachineParts) {
     const std::string rom = blackbox::read_file(blackbox::source_path("examples/machine/rom.bin"));
     ASSERT_EQ(video.size(), 4096u);
     ASSERT_EQ(rom.size(), 65536u);
-    blackbox::Run spec;
-    spec.program = "imgbuild";
-    spec.stdin_data = script;
-    spec.files = {{"disk/video.bin", video}, {"machine/rom.bin", rom}};
-    blackbox::Result r = blackbox::run(spec);
+    blackbox::Run job;
+    job.program = "imgbuild";
+    job.stdin_data = script;
+    job.files = {{"disk/video.bin", video}, {"machine/rom.bin", rom}};
+    blackbox::Result r = blackbox::run(job);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string upper = r.file("upper.bin");

@@ -34,13 +34,13 @@ std::string DefaultAlloc() {
 
 void Check(const Case& c) {
     SCOPED_TRACE(c.name);
-    blackbox::Run spec;
-    spec.program = "imgbuild";
-    spec.args = c.args;
-    spec.stdin_data = c.script;
+    blackbox::Run job;
+    job.program = "imgbuild";
+    job.args = c.args;
+    job.stdin_data = c.script;
     for (const auto& [name, bytes] : c.given)
-        spec.files.emplace_back(name, bytes);
-    blackbox::Result r = blackbox::run(spec);
+        job.files.emplace_back(name, bytes);
+    blackbox::Result r = blackbox::run(job);
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, c.out);

@@ -133,6 +133,11 @@ TEST(ImgbuildScanner, LongTokens) {
         {"253 characters: the line end is in the second piece", word_at(1, 253), accepted},
         {"254 characters", word_at(1, 254), overflow},
         {"254 characters later in the line", word_at(100, 254), overflow},
+        // A closing quote ends its token without a look at the next character,
+        // so this one needs no third piece.
+        {"a file name of 254 characters that begins its line",
+         "\"" + std::string(252, 'n') + "\"\n", accepted},
+        {"a file name of 255 characters", "\"" + std::string(253, 'n') + "\"\n", overflow},
         {"a comment line of 253 characters", ";" + std::string(252, 'c') + "\n", {}},
         {"a comment line of 260 characters", ";" + std::string(259, 'c') + "\n", overflow},
         {"a run of 300 blanks", std::string(300, ' ') + "\n", overflow},
