@@ -97,6 +97,28 @@ function(fwkit_dos_finish)
   foreach(p IN LISTS progs)
     fwkit_dos_program(${p})
   endforeach()
+  fwkit_dos_floppy()
+endfunction()
+
+# The upgrade floppy (tools/make-floppy.sh): build/dos/fwkit-upgrade.img,
+# also alone with `cmake --build --preset dos --target floppy`.
+function(fwkit_dos_floppy)
+  set(names FILEVER.COM FLASHINV.COM LVLSHOW.COM IMGBUILD.COM UCLOAD.EXE ROMPROBE.COM
+            CPUSTEP.COM TONEA.COM TONEB.COM)
+  set(exes "")
+  foreach(n IN LISTS names)
+    list(APPEND exes ${FWKIT_DOS_BIN_DIR}/${n})
+  endforeach()
+  set(img ${CMAKE_BINARY_DIR}/fwkit-upgrade.img)
+  file(GLOB samples ${PROJECT_SOURCE_DIR}/examples/disk/*.bin)
+  add_custom_command(OUTPUT ${img}
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh ${img} ${FWKIT_DOS_BIN_DIR}
+            ${PROJECT_SOURCE_DIR}
+    DEPENDS ${exes} ${samples} ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh
+            ${PROJECT_SOURCE_DIR}/examples/dos/upgrade.bat
+            ${PROJECT_SOURCE_DIR}/examples/updates/ZOK.BIN
+    COMMENT "Building the upgrade floppy ${img}")
+  add_custom_target(floppy ALL DEPENDS ${img})
 endfunction()
 
 # Links one program: crt0 first, then its objects, its libraries' twins and

@@ -107,6 +107,11 @@ bool Session::run() {
     blackbox::write_file(temp_->path + "/RUN.BAT", bat);
 
     bool audio = !options_.audio_capture.empty();
+    std::string mount_a;
+    if (!options_.floppy.empty()) {
+        fs::copy_file(options_.floppy, temp_->path + "/FLOPPY.IMG");
+        mount_a = "imgmount a \"" + temp_->path + "/FLOPPY.IMG\" -t floppy\n";
+    }
     std::string conf = "[sdl]\nfullscreen=false\n"
                        "[dosbox]\nmemsize=16\n"
                        "[cpu]\ncore=normal\ncputype=" +
@@ -120,7 +125,7 @@ bool Session::run() {
                        "\npcrate=22050\n"
                        "[sblaster]\nsbtype=none\n[gus]\ngus=false\n"
                        "[autoexec]\nmount c \"" +
-                       temp_->path + "\"\nc:\ncall RUN.BAT\nexit\n";
+                       temp_->path + "\"\n" + mount_a + "c:\ncall RUN.BAT\nexit\n";
     blackbox::write_file(temp_->path + "/dosbox.conf", conf);
 
     std::string env = "SDL_VIDEODRIVER=dummy HOME=\"" + temp_->path + "\" ";

@@ -21,6 +21,7 @@ namespace dosbox {
 struct Options {
     std::string cputype = "auto"; // DOSBox [cpu] cputype
     std::string audio_capture;    // host file for SDL's disk audio driver ("" none)
+    std::string floppy;           // a disk image to mount as A: (a copy of it; "" none)
     int timeout_seconds = 60;
 };
 

@@ -1,0 +1,69 @@
+// The upgrade floppy in DOSBox: UPGRADE.BAT runs the whole kit from A: on
+// DOSBox's machine (normal BIOS, a processor without the disk's update,
+// nothing in flash) and comes to its decision. DOS cannot redirect a batch
+// file's output, so the test runs a copy of the floppy's batch file in which
+// every line that prints appends to a log; the batch logic is unchanged.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/blackbox/runner.h"
+#include "tests/dos/dosbox.h"
+
+namespace {
+
+// Appends the log redirection to the lines that print (echo or a program).
+std::string logged(const std::string& bat, const std::string& log) {
+    const char* programs[] = {"ROMPROBE", "CPUSTEP", "FLASHINV", "FILEVER",
+                              "LVLSHOW",  "UCLOAD",  "TONEA",    "TONEB"};
+    std::istringstream in(bat);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string first = line.substr(0, line.find(' '));
+        bool prints = line.find("echo") != std::string::npos && line != "@echo off" &&
+                      line.rfind("rem", 0) != 0;
+        for (const char* p : programs)
+            prints = prints || first == p;
+        out += line + (prints ? " >> " + log : "") + "\r\n";
+    }
+    return out;
+}
+
+TEST(DosUpgradeFloppy, UpgradeBatRunsTheKitToItsDecision) {
+    dosbox::Options o;
+    o.floppy = FWKIT_DOS_FLOPPY;
+    o.cputype = "pentium_slow";
+    dosbox::Session s(o);
+    int step = s.add_step();
+    std::string bat = blackbox::read_file(blackbox::source_path("examples/dos/upgrade.bat"));
+    s.put(step, "UPGRADE.BAT", logged(bat, "C:\\S0\\UP.TXT"));
+    s.line(step, "A:");
+    s.line(step, "call C:\\S0\\UPGRADE.BAT");
+    s.line(step, "C:");
+    s.line(step, "set > SET.TXT");
+    ASSERT_TRUE(s.run());
+    ASSERT_TRUE(s.result(step).finished);
+    const std::string log = s.file(step, "UP.TXT");
+    size_t at = 0;
+    for (const char* expected :
+         {"== romprobe: which firmware runs\r\nThe normal BIOS is running.\r\n",
+          "Processor other than model 5, stepping 2.\r\n",
+          "Failed to read data for MBFF environment variable\r\n"
+          "Some parts could not be read from flash; they are left out.\r\n",
+          "Please wait, scanning binaries....\r", "\xB3 Main Bios       \xB3 xxxxxxSW        \xB3",
+          "\xB3 Other           \xB3 xxxxxxSW        \xB3 xx.xx.xx   \xB3 3.01       \xB3 ???",
+          "== decision\r\nNo recommendation: MB VB BB RS\r\nDecision: NO UPGRADE\r\n",
+          "No microcode update on the disk for this processor.\r\n"}) {
+        size_t found = log.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << "missing: " << expected << "\nlog:\n" << log;
+        at = found;
+    }
+    EXPECT_EQ(s.file(step, "SET.TXT"),
+              "PATH=Z:\\\r\nCOMSPEC=Z:\\COMMAND.COM\r\nMBDVN=4.06.03\r\nMBRCMD=???\r\n"
+              "VBDVN=2.10.03\r\nVBRCMD=???\r\nBBDVN=1.00.02\r\nBBRCMD=???\r\nRSDVN=3.01\r\n"
+              "RSRCMD=???\r\n");
+}
+
+} // namespace
