@@ -16,21 +16,20 @@ TEST(PortModel, LogsEveryAccessAndKeepsBridgeRegisters) {
     EXPECT_EQ(port_in32(0x0CFC), 0x12e40034u);
     port_out32(0x0CFC, 0x12000034u);
     EXPECT_EQ(port_in32(0x0CFC), 0x12000034u);
-    port_out32(0x0CF8, 0x80003800u);  // another register of the bridge: absent
+    port_out32(0x0CF8, 0x80003800u); // another register of the bridge: absent
     EXPECT_EQ(port_in32(0x0CFC), 0xFFFFFFFFu);
     EXPECT_EQ(port_in8(0x64), 0x00);  // keyboard controller ready
     EXPECT_EQ(port_in8(0x300), 0xFF); // nothing there
     port_out8(0x80, 0x80);
 
-    EXPECT_EQ(blackbox::read_file(machine.path + "/ports.log"),
-              "out32 0cf8 8000384c\n"
-              "in32 0cfc 12e40034\n"
-              "out32 0cfc 12000034\n"
-              "in32 0cfc 12000034\n"
-              "out32 0cf8 80003800\n"
-              "in32 0cfc ffffffff\n"
-              "in8 0064 00\n"
-              "in8 0300 ff\n"
-              "out8 0080 80\n");
+    EXPECT_EQ(blackbox::read_file(machine.path + "/ports.log"), "out32 0cf8 8000384c\n"
+                                                                "in32 0cfc 12e40034\n"
+                                                                "out32 0cfc 12000034\n"
+                                                                "in32 0cfc 12000034\n"
+                                                                "out32 0cf8 80003800\n"
+                                                                "in32 0cfc ffffffff\n"
+                                                                "in8 0064 00\n"
+                                                                "in8 0300 ff\n"
+                                                                "out8 0080 80\n");
     unsetenv("FWKIT_MACHINE");
 }

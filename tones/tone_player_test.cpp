@@ -12,7 +12,6 @@
 #include "platform/ports.h"
 #include "tones/tone_player.h"
 
-
 namespace {
 
 struct Access {

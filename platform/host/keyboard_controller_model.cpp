@@ -4,10 +4,14 @@
 
 namespace {
 
-bool claims(uint16_t port) { return port == 0x60 || port == 0x64; }
-uint32_t read(uint16_t, int) { return 0x00; }
+bool claims(uint16_t port) {
+    return port == 0x60 || port == 0x64;
+}
+uint32_t read(uint16_t, int) {
+    return 0x00;
+}
 void write(uint16_t, int, uint32_t) {}
 
-}  // namespace
+} // namespace
 
 const PortDevice keyboard_controller_device = {"keyboard-controller", claims, read, write};

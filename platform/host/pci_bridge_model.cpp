@@ -32,7 +32,9 @@ void load() {
     }
 }
 
-bool claims(uint16_t port) { return port >= 0x0CF8 && port <= 0x0CFF; }
+bool claims(uint16_t port) {
+    return port >= 0x0CF8 && port <= 0x0CFF;
+}
 
 uint32_t read(uint16_t port, int width) {
     load();
@@ -55,6 +57,6 @@ void write(uint16_t port, int width, uint32_t value) {
         reg4c = value;
 }
 
-}  // namespace
+} // namespace
 
 const PortDevice pci_bridge_device = {"pci-bridge", claims, read, write};

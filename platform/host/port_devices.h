@@ -11,12 +11,12 @@
 struct PortDevice {
     const char* name;
     bool (*claims)(uint16_t port);
-    uint32_t (*read)(uint16_t port, int width);               // width: 8 or 32
-    void (*write)(uint16_t port, int width, uint32_t value);  // width: 8 or 32
+    uint32_t (*read)(uint16_t port, int width);              // width: 8 or 32
+    void (*write)(uint16_t port, int width, uint32_t value); // width: 8 or 32
 };
 
-extern const PortDevice pci_bridge_device;           // 0CF8h/0CFCh, the bridge's 4Ch-4Fh
-extern const PortDevice keyboard_controller_device;  // 60h/64h
-extern const PortDevice speaker_device;              // 42h, 43h, 61h
+extern const PortDevice pci_bridge_device;          // 0CF8h/0CFCh, the bridge's 4Ch-4Fh
+extern const PortDevice keyboard_controller_device; // 60h/64h
+extern const PortDevice speaker_device;             // 42h, 43h, 61h
 
 #endif

@@ -54,9 +54,17 @@ void write_port(uint16_t port, int width, uint32_t value) {
         d->write(port, width, value);
 }
 
-}  // namespace
+} // namespace
 
-uint8_t port_in8(uint16_t port) { return static_cast<uint8_t>(read_port(port, 8)); }
-void port_out8(uint16_t port, uint8_t value) { write_port(port, 8, value); }
-uint32_t port_in32(uint16_t port) { return read_port(port, 32); }
-void port_out32(uint16_t port, uint32_t value) { write_port(port, 32, value); }
+uint8_t port_in8(uint16_t port) {
+    return static_cast<uint8_t>(read_port(port, 8));
+}
+void port_out8(uint16_t port, uint8_t value) {
+    write_port(port, 8, value);
+}
+uint32_t port_in32(uint16_t port) {
+    return read_port(port, 32);
+}
+void port_out32(uint16_t port, uint32_t value) {
+    write_port(port, 32, value);
+}

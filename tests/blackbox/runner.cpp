@@ -46,7 +46,9 @@ void write_file(const std::string& path, const std::string& bytes) {
         throw std::runtime_error("cannot write " + path);
 }
 
-std::string program_path(const std::string& name) { return std::string(FWKIT_BIN_DIR) + "/" + name; }
+std::string program_path(const std::string& name) {
+    return std::string(FWKIT_BIN_DIR) + "/" + name;
+}
 
 std::string source_path(const std::string& relative) {
     return std::string(FWKIT_SOURCE_DIR) + "/" + relative;
@@ -64,7 +66,9 @@ std::string block(std::initializer_list<std::string> entries, size_t size, char 
     return b;
 }
 
-std::string Result::file(const std::string& name) const { return read_file(dir + "/" + name); }
+std::string Result::file(const std::string& name) const {
+    return read_file(dir + "/" + name);
+}
 
 bool Result::has_file(const std::string& name) const {
     return std::filesystem::exists(dir + "/" + name);
@@ -154,4 +158,4 @@ Result run(const Run& spec) {
     return r;
 }
 
-}  // namespace blackbox
+} // namespace blackbox

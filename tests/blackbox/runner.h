@@ -15,30 +15,30 @@
 namespace blackbox {
 
 struct Run {
-    std::string program;                                      // "filever"
-    std::vector<std::string> args;                            // argv[1..]
-    std::vector<std::string> env;                             // "NAME=value", the own environment
-    std::string stdin_data;                                   // standard input bytes
-    std::vector<std::pair<std::string, std::string>> files;   // name, bytes: put in the working dir
-    bool with_envblk = false;                                 // set FWKIT_ENVBLK to a block file
-    std::string envblk;                                       // its initial bytes
-    std::string machine;                                      // FWKIT_MACHINE ("" none)
+    std::string program;                                    // "filever"
+    std::vector<std::string> args;                          // argv[1..]
+    std::vector<std::string> env;                           // "NAME=value", the own environment
+    std::string stdin_data;                                 // standard input bytes
+    std::vector<std::pair<std::string, std::string>> files; // name, bytes: put in the working dir
+    bool with_envblk = false;                               // set FWKIT_ENVBLK to a block file
+    std::string envblk;                                     // its initial bytes
+    std::string machine;                                    // FWKIT_MACHINE ("" none)
     int timeout_seconds = 60;
 };
 
 struct TempDir;
 
 struct Result {
-    int exit_code = -1;   // -1 when the program did not exit normally
-    int term_signal = 0;  // the signal that ended it, if any
+    int exit_code = -1;  // -1 when the program did not exit normally
+    int term_signal = 0; // the signal that ended it, if any
     bool timed_out = false;
     std::string out, err;
-    std::string envblk;        // the block file's bytes after the run
+    std::string envblk; // the block file's bytes after the run
     bool envblk_exists = false;
-    std::string dir;           // the working directory of the run
+    std::string dir; // the working directory of the run
     std::shared_ptr<TempDir> keep;
 
-    std::string file(const std::string& name) const;  // a file of the working dir ("" if absent)
+    std::string file(const std::string& name) const; // a file of the working dir ("" if absent)
     bool has_file(const std::string& name) const;
 };
 
@@ -65,6 +65,6 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
 };
 
-}  // namespace blackbox
+} // namespace blackbox
 
 #endif
