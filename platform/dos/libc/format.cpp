@@ -49,7 +49,7 @@ void emit_number(Out& o, const Spec& s, uint64_t v, bool negative, unsigned base
     char digits[24];
     int n = 0;
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    while (v > 0xFFFFFFFFu) {  // 64-bit steps only where they are needed
+    while (v > 0xFFFFFFFFu) { // 64-bit steps only where they are needed
         digits[n++] = set[v % base];
         v /= base;
     }
