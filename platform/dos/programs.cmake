@@ -4,6 +4,7 @@
 set(FWKIT_DOS_EXE_ucload 0x2800)
 
 # Compile definitions of a target's DOS twin (FWKIT_DOS_DEFINES_<target>).
-#   filever: a smaller scan block, so that block, heap (the environment copy,
-#   up to 32 KB) and stack share the 64 KB segment.
-set(FWKIT_DOS_DEFINES_filever FILEVER_SCAN_BLOCK=8192)
+#   filever: a 4 KB scan block instead of 64 KB, so that block, stack and a
+#   heap of about 34 KB (the working copy of the parent's block and the copy
+#   of the own environment) share the 64 KB segment.
+set(FWKIT_DOS_DEFINES_filever FILEVER_SCAN_BLOCK=4096)

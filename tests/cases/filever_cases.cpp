@@ -61,6 +61,19 @@ std::vector<Case> filever_cases() {
         t.push_back(c);
     }
     {
+        // The DOS build reads image files in 4 KB blocks, the host in 64 KB
+        // ones: a marker across a block end must be found all the same.
+        Case c = make_case("marker_across_read_blocks", "filever", {"MB:SPLIT.BIN"});
+        c.env = {"MBVN=4.06.02"};
+        std::string image(4090, '\0');
+        image += std::string("@(#)Main BIOS, Version 4.06.05") + '\0' + std::string(8000, 'x');
+        c.files = {{"SPLIT.BIN", image}};
+        c.out = kWait + "\r";
+        c.parent_env = true;
+        c.parent_after = {"MBVN=4.06.02", "MBDVN=4.06.05", "MBRCMD=Yes"};
+        t.push_back(c);
+    }
+    {
         Case c = make_case("out_of_environment_space", "filever");
         c.args = {"MB:MAINBIOS.BIN"};
         c.env = {"MBVN=4.06.02"};

@@ -12,6 +12,10 @@ struct CpuCase {
     int exit_code;
 };
 
+void PrintTo(const CpuCase& c, std::ostream* os) {
+    *os << c.cputype;
+}
+
 class DosCpustep : public testing::TestWithParam<CpuCase> {};
 
 TEST_P(DosCpustep, ExitCodeIsModelAndStepping) {

@@ -57,6 +57,10 @@ struct TonesCase {
     std::vector<Tone> table; // frequency, duration played
 };
 
+void PrintTo(const TonesCase& c, std::ostream* os) {
+    *os << c.program;
+}
+
 class DosTones : public testing::TestWithParam<TonesCase> {};
 
 TEST_P(DosTones, EndAndSoundTheTable) {
