@@ -10,6 +10,7 @@
 namespace {
 
 using blackbox::block;
+using blackbox::entries;
 using namespace std::string_literals;
 
 const std::string kWait = "Please wait, scanning binaries....";
@@ -90,17 +91,6 @@ const RecommendCase kRecommend[] = {
 
 INSTANTIATE_TEST_SUITE_P(Filever, Recommend, testing::ValuesIn(kRecommend),
                          [](const auto& info) { return std::string(info.param.what); });
-
-// The list of entries in a block, up to its closing empty string.
-std::vector<std::string> entries(const std::string& blk) {
-    std::vector<std::string> list;
-    for (size_t p = 0; p < blk.size() && blk[p] != '\0';) {
-        const size_t end = blk.find('\0', p);
-        list.push_back(blk.substr(p, end - p));
-        p = end + 1;
-    }
-    return list;
-}
 
 TEST(Filever, ArgumentsInOrderEachOnAFreshBlock) {
     blackbox::Run r;

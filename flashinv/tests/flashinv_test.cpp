@@ -13,6 +13,8 @@
 
 namespace {
 
+using blackbox::entries;
+
 // A 64 KB device (FFFF0000h-FFFFFFFFh) with every record of the part table.
 const std::string kFixture = R"(
 image 10000 end FFFFFFFF fill FF
@@ -67,20 +69,6 @@ blackbox::Result flashinv(const Machine& m, std::vector<std::string> args = {},
     run.with_envblk = true;
     run.envblk = envblk;
     return blackbox::run(run);
-}
-
-// The entries of a block, up to its closing empty string.
-std::vector<std::string> entries(const std::string& block) {
-    std::vector<std::string> list;
-    size_t at = 0;
-    while (at < block.size() && block[at] != '\0') {
-        size_t end = block.find('\0', at);
-        if (end == std::string::npos)
-            end = block.size();
-        list.push_back(block.substr(at, end - at));
-        at = end + 1;
-    }
-    return list;
 }
 
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {

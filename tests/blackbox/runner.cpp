@@ -66,6 +66,19 @@ std::string block(std::initializer_list<std::string> entries, size_t size, char 
     return b;
 }
 
+std::vector<std::string> entries(const std::string& block) {
+    std::vector<std::string> list;
+    size_t at = 0;
+    while (at < block.size() && block[at] != '\0') {
+        size_t end = block.find('\0', at);
+        if (end == std::string::npos)
+            end = block.size();
+        list.push_back(block.substr(at, end - at));
+        at = end + 1;
+    }
+    return list;
+}
+
 std::string Result::file(const std::string& name) const {
     return read_file(dir + "/" + name);
 }
@@ -74,40 +87,40 @@ bool Result::has_file(const std::string& name) const {
     return std::filesystem::exists(dir + "/" + name);
 }
 
-Result run(const Run& spec) {
+Result run(const Run& job) {
     Result r;
     r.keep = std::make_shared<TempDir>();
     const std::string root = r.keep->path;
     r.dir = root + "/work";
     std::filesystem::create_directory(r.dir);
-    for (const auto& [name, bytes] : spec.files) {
+    for (const auto& [name, bytes] : job.files) {
         std::filesystem::path p = std::filesystem::path(r.dir) / name;
         std::filesystem::create_directories(p.parent_path());
         write_file(p.string(), bytes);
     }
     const std::string in_path = root + "/stdin", out_path = root + "/stdout",
                       err_path = root + "/stderr", blk_path = root + "/envblk";
-    write_file(in_path, spec.stdin_data);
-    if (spec.with_envblk)
-        write_file(blk_path, spec.envblk);
+    write_file(in_path, job.stdin_data);
+    if (job.with_envblk)
+        write_file(blk_path, job.envblk);
 
-    // A clean environment: only what the spec gives, plus what the tools
+    // A clean environment: only what the job gives, plus what the tools
     // around the test need (search path, sanitizer settings).
     std::vector<std::string> env;
     for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* v = std::getenv(keep))
             env.push_back(std::string(keep) + "=" + v);
-    if (spec.with_envblk)
+    if (job.with_envblk)
         env.push_back("FWKIT_ENVBLK=" + blk_path);
-    if (!spec.machine.empty())
-        env.push_back("FWKIT_MACHINE=" + spec.machine);
-    for (const std::string& e : spec.env)
+    if (!job.machine.empty())
+        env.push_back("FWKIT_MACHINE=" + job.machine);
+    for (const std::string& e : job.env)
         env.push_back(e);
 
-    const std::string prog = program_path(spec.program);
+    const std::string prog = program_path(job.program);
     std::vector<char*> argv, envp;
     argv.push_back(const_cast<char*>(prog.c_str()));
-    for (const std::string& a : spec.args)
+    for (const std::string& a : job.args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     for (const std::string& e : env)
@@ -131,7 +144,7 @@ Result run(const Run& spec) {
         _exit(127);
     }
     int status = 0;
-    const time_t deadline = time(nullptr) + spec.timeout_seconds;
+    const time_t deadline = time(nullptr) + job.timeout_seconds;
     for (;;) {
         pid_t w = waitpid(pid, &status, WNOHANG);
         if (w == pid)

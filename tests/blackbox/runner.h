@@ -42,7 +42,7 @@ struct Result {
     bool has_file(const std::string& name) const;
 };
 
-Result run(const Run& spec);
+Result run(const Run& job);
 
 // Path of a built program (build/<preset>/bin/NAME).
 std::string program_path(const std::string& name);
@@ -52,6 +52,8 @@ std::string source_path(const std::string& relative);
 // An environment block of `size` bytes: the entries, each NUL-terminated, the
 // closing NUL, then `fill` up to the end.
 std::string block(std::initializer_list<std::string> entries, size_t size, char fill = '\0');
+// The NAME=value entries of a block, up to its closing empty string.
+std::vector<std::string> entries(const std::string& block);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);

@@ -12,19 +12,6 @@ Case make_case(std::string name, std::string program, std::vector<std::string> a
     return c;
 }
 
-std::vector<std::string> block_entries(const std::string& block) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (at < block.size() && block[at] != 0) {
-        size_t end = block.find('\0', at);
-        if (end == std::string::npos)
-            end = block.size();
-        out.push_back(block.substr(at, end - at));
-        at = end + 1;
-    }
-    return out;
-}
-
 std::string dos_text(const std::string& host_text) {
     std::string s;
     for (char c : host_text) {

@@ -59,9 +59,6 @@ inline void PrintTo(const Case& c, std::ostream* os) {
     *os << c.program << "/" << c.name;
 }
 
-// The NAME=value entries of an environment block (up to its closing NUL).
-std::vector<std::string> block_entries(const std::string& block);
-
 // "\n" -> "\r\n": the bytes of a text written through the DOS C library.
 std::string dos_text(const std::string& host_text);
 

@@ -30,7 +30,7 @@ void expect_on_host(const Case& c) {
     }
     blackbox::Result r = blackbox::run(run);
     if (c.parent_env) {
-        std::vector<std::string> after = block_entries(r.envblk);
+        std::vector<std::string> after = blackbox::entries(r.envblk);
         std::vector<std::string> base(after.begin(),
                                       after.begin() + std::min(after.size(), kBaseBlock.size()));
         EXPECT_EQ(base, kBaseBlock);

@@ -16,20 +16,20 @@ uint32_t get32(const std::string& bytes, size_t at) {
 
 } // namespace
 
-std::string update_record(const RecordSpec& spec) {
+std::string update_record(const RecordFields& fields) {
     std::string r(2048, '\0');
-    put32(r, 0, spec.header_version);
-    put32(r, 4, spec.revision);
+    put32(r, 0, fields.header_version);
+    put32(r, 4, fields.revision);
     put32(r, 8, 0x11101998);
-    put32(r, 12, spec.signature);
-    put32(r, 20, spec.loader_revision);
+    put32(r, 12, fields.signature);
+    put32(r, 20, fields.loader_revision);
     put32(r, 24, 0x01);
     for (size_t at = 48; at < r.size(); ++at)
-        r[at] = static_cast<char>(at * 7 + spec.revision);
+        r[at] = static_cast<char>(at * 7 + fields.revision);
     uint32_t sum = 0;
     for (size_t at = 0; at < r.size(); at += 4)
         sum += get32(r, at);
-    put32(r, 16, 0u - sum + (spec.good_checksum ? 0 : 1));
+    put32(r, 16, 0u - sum + (fields.good_checksum ? 0 : 1));
     return r;
 }
 

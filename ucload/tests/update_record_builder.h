@@ -7,7 +7,7 @@
 
 #include <string>
 
-struct RecordSpec {
+struct RecordFields {
     uint32_t signature = 0x0652;
     uint32_t revision = 0x23;
     uint32_t header_version = 1;
@@ -17,7 +17,7 @@ struct RecordSpec {
 
 // 2048 bytes: the header, filler data, the checksum that makes the words sum
 // to 0 (or one off from it).
-std::string update_record(const RecordSpec& spec);
+std::string update_record(const RecordFields& fields);
 
 // A slot of the update storage that holds nothing: all FFh.
 std::string empty_slot();

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Fails when a manual page of the tree draws a troff warning (groff -ww, with
+# tbl for the tables) or lacks one of the sections every program's page has.
+# Usage: check-man-pages.sh [source-dir]
+cd "${1:-.}" || exit 2
+command -v groff >/dev/null || { echo "groff not installed"; exit 1; }
+status=0
+pages=$(git ls-files '*.1' 2>/dev/null || find . -name '*.1' -not -path './build/*')
+[ -n "$pages" ] || { echo "no manual pages found"; exit 1; }
+for page in $pages; do
+    warnings=$(groff -t -man -ww -z "$page" 2>&1)
+    if [ -n "$warnings" ]; then
+        echo "$warnings"
+        status=1
+    fi
+    for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" ENVIRONMENT FILES; do
+        if ! grep -q "^\.SH \"\{0,1\}$section\"\{0,1\}\$" "$page"; then
+            echo "$page: no $section section"
+            status=1
+        fi
+    done
+done
+[ $status -eq 0 ] && echo "manual pages: ok"
+exit $status
