@@ -1,7 +1,7 @@
 #!/bin/sh
 # Lists the largest stack frames of the DOS build (from GCC's -fstack-usage
-# files), against the 12 KB stack that the linker scripts reserve. None of the
-# programs recurses, so the deepest call chain stays within a few frames.
+# files), to be read against the 12 KB stack that the linker scripts reserve
+# (a call chain adds up its frames).
 #   tools/dos-stack.sh [build/dos] [count]
 build=${1:-build/dos} count=${2:-10}
 find "$build" -name '*.su' -exec cat {} + |
