@@ -20,6 +20,7 @@
 #include "platform/host/machine.h"
 #include "platform/host/update_record_check.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,6 +49,10 @@ bool store_nvram(const unsigned char* data, size_t size) {
     int fd = mkstemp(temp);
     if (fd < 0)
         return false;
+    // mkstemp creates the file for its owner alone; the storage keeps its mode.
+    struct stat old;
+    if (stat(path, &old) == 0)
+        fchmod(fd, old.st_mode & 07777);
     bool ok = true;
     for (size_t done = 0; ok && done < size;) {
         ssize_t n = write(fd, data + done, size - done);

@@ -23,6 +23,7 @@ TEST(DosLibc, FormatsTranslatesTextModeAndEnds) {
     EXPECT_EQ(r.out, "[   42|42   |-0042|beef|BEEF|001A|4000000000|-2000000000|deadbeef]\r\n"
                      "[abc|     abc|abc     |ab|Z|%|0]\r\n"
                      "[truncated-outpu|22]\r\n"
+                     "[1836475854449306472|-655884233731895168|ae366|16702650|-180]\r\n"
                      "arg 1: a\r\narg 2: bb\r\narg 3: ccc\r\n"
                      "env: hello\r\n"
                      "line 4: 6f 6e 65 0a\r\n"

@@ -13,9 +13,15 @@ int main(int argc, char** argv) {
            4000000000ul, -2000000000l, 0xdeadbeeful);
     printf("[%s|%8s|%-8s|%.2s|%c|%%|%u]\n", "abc", "abc", "abc", "abc", 'Z', 0u);
     char buf[16];
-    const char* word = argc > 100 ? "" : "truncated-output"; // not known at compile time
-    int n = snprintf(buf, sizeof buf, "%s-%d", word, 12345);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation" // the cut is what is checked
+    int n = snprintf(buf, sizeof buf, "%s-%d", "truncated-output", 12345);
+#pragma GCC diagnostic pop
     printf("[%s|%d]\n", buf, n);
+    unsigned long long big = 0xFEDCBA9876543210ull >> (argc > 100 ? 1 : 0);
+    long long negative = -static_cast<long long>(big >> 2);
+    printf("[%llu|%lld|%llx|%llu|%lld]\n", big / 10, negative / 7, big % 1000003, big >> 40,
+           negative % 1000);
     for (int i = 1; i < argc; ++i)
         printf("arg %d: %s\n", i, argv[i]);
     const char* v = getenv("LIBCHECK");

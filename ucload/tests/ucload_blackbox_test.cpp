@@ -2,6 +2,8 @@
 // whose nvram.bin stands for the BIOS's update storage.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/blackbox/runner.h"
 #include "ucload/tests/update_record_builder.h"
 
@@ -58,11 +60,15 @@ Result ucload(std::vector<std::string> args, const std::string& machine,
 TEST(UcloadLoad, WritesTheRecordIntoThisProcessorsSlot) {
     const std::string nvram = kOther + kEmpty + kOlder + kEmpty;
     Machine m("0652", &nvram);
+    const std::filesystem::path nvram_path = m.dir.path + "/nvram.bin";
+    std::filesystem::permissions(nvram_path, std::filesystem::perms(0640));
     Result r = ucload({}, m.dir.path, {{"ZOK.BIN", kUpdate + "ignored tail"}});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(m.nvram(), kOther + kEmpty + kUpdate + kEmpty);
+    // Replaced in one step, with the mode it had.
+    EXPECT_EQ(std::filesystem::status(nvram_path).permissions(), std::filesystem::perms(0640));
     // Presence test, slots 3 and 2 read, the write.
     EXPECT_EQ(m.ports(), post("00") + post("00") + post("00") + post("00"));
 }

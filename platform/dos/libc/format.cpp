@@ -45,17 +45,19 @@ void emit_field(Out& o, const Spec& s, const char* prefix, const char* body, int
         o.repeat(' ', s.width - total);
 }
 
-void emit_number(Out& o, const Spec& s, uint32_t v, bool negative, unsigned base, bool upper) {
-    char digits[12];
+void emit_number(Out& o, const Spec& s, uint64_t v, bool negative, unsigned base, bool upper) {
+    char digits[24];
     int n = 0;
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    while (v) {
+    while (v > 0xFFFFFFFFu) { // 64-bit steps only where they are needed
         digits[n++] = set[v % base];
         v /= base;
     }
+    for (uint32_t w = static_cast<uint32_t>(v); w; w /= base)
+        digits[n++] = set[w % base];
     if (n == 0 && s.precision != 0)
         digits[n++] = '0';
-    char body[12];
+    char body[24];
     for (int i = 0; i < n; ++i)
         body[i] = digits[n - 1 - i];
     const char* prefix = "";
@@ -121,15 +123,25 @@ int format_to(FormatSink* sink, const char* fmt, va_list ap) {
             }
         }
         int shortness = 0; // 1: h, 2: hh
-        while (*fmt == 'h' || *fmt == 'l' || *fmt == 'z' || *fmt == 't') {
+        int longness = 0;  // 2: ll (64 bits); l, z, t are 32 bits here
+        while (*fmt == 'h' || *fmt == 'l' || *fmt == 'z' || *fmt == 't' || *fmt == 'j') {
             if (*fmt == 'h')
                 ++shortness;
+            else if (*fmt == 'l')
+                ++longness;
+            else if (*fmt == 'j')
+                longness = 2;
             ++fmt;
         }
         char c = *fmt;
         switch (c) {
         case 'd':
         case 'i': {
+            if (longness >= 2) {
+                int64_t v = va_arg(ap, int64_t);
+                emit_number(o, s, v < 0 ? 0 - uint64_t(v) : uint64_t(v), v < 0, 10, false);
+                break;
+            }
             int32_t v = va_arg(ap, int32_t);
             if (shortness == 1)
                 v = static_cast<int16_t>(v);
@@ -143,12 +155,16 @@ int format_to(FormatSink* sink, const char* fmt, va_list ap) {
         case 'x':
         case 'X':
         case 'o': {
+            unsigned base = c == 'u' ? 10 : c == 'o' ? 8 : 16;
+            if (longness >= 2) {
+                emit_number(o, s, va_arg(ap, uint64_t), false, base, c == 'X');
+                break;
+            }
             uint32_t v = va_arg(ap, uint32_t);
             if (shortness == 1)
                 v = static_cast<uint16_t>(v);
             else if (shortness >= 2)
                 v = static_cast<uint8_t>(v);
-            unsigned base = c == 'u' ? 10 : c == 'o' ? 8 : 16;
             emit_number(o, s, v, false, base, c == 'X');
             break;
         }
