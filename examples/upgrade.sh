@@ -49,14 +49,23 @@ export FWKIT_ENVBLK=$work/envblk
 # An empty environment block of the size a DOS shell gives its batch files.
 head -c 1024 /dev/zero > "$FWKIT_ENVBLK"
 
-# Imports the NAME=value entries of the block, up to its closing empty string.
+# The names of the kit's variables: P followed by PN, VN, DVN, RCMD or FF.
+KIT_NAME='^[A-Z]{2}(PN|VN|DVN|RCMD|FF)$'
+
+# Makes this shell's kit variables those of the block, as a batch file sees
+# the interpreter's own: the NAME=value entries up to the closing empty
+# string are imported, and a kit variable that the block does not hold (one
+# inherited from the caller, or one that flashinv removed) is dropped.
 import_block() {
     local entry name value
+    for name in $(compgen -e); do
+        [[ $name =~ $KIT_NAME ]] && unset "$name"
+    done
     while IFS= read -r -d '' entry; do
         [ -z "$entry" ] && break
         name=${entry%%=*}
         value=${entry#*=}
-        if [[ $entry != *=* || ! $name =~ ^[A-Z]{2}(PN|VN|DVN|RCMD|FF)$ ]]; then
+        if [[ $entry != *=* || ! $name =~ $KIT_NAME ]]; then
             printf 'upgrade.sh: ignoring the block entry %q\n' "$entry" >&2
             continue
         fi

@@ -103,6 +103,20 @@ TEST(UpgradeDemo, ValuesFromFlashAreNeverRunAsShellCode) {
     EXPECT_FALSE(std::filesystem::exists(dir.path + "/pwned"));
 }
 
+// The kit's variables come from the block alone: one that the caller's
+// environment happens to hold is not taken for the machine's.
+TEST(UpgradeDemo, VariablesInheritedFromTheCallerAreNotTheMachines) {
+    blackbox::TempDir cwd;
+    setenv("RSVN", "1.00", 1);
+    Outcome o = upgrade(cwd.path);
+    unsetenv("RSVN");
+    EXPECT_EQ(o.exit_code, 0) << o.out;
+    expect_line(o.out,
+                "│ Other           │ RS7712          │ xx.xx.xx   │ 3.01       │ ???        │");
+    expect_line(o.out, "No recommendation: RS");
+    EXPECT_NE(o.out.find("\nDecision: UPGRADE MB\n"), std::string::npos) << o.out;
+}
+
 // cpustep's model and stepping choose the disk's microcode update, which
 // ucload shows and loads into the slot that holds the processor's older one.
 TEST(UpgradeDemo, LoadsTheMicrocodeUpdateIntoTheSampleNvram) {

@@ -7,24 +7,21 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// The usual reasons why a root-only device refuses a read, in the words that
-// users of flash tools search for.
-const char* likely_cause(int err, uint64_t address) {
-    if (err == ENOENT)
+// Opening the device is what needs root and what a kernel in lockdown
+// refuses; once it is open, a refused read (EPERM among them) is the
+// kernel's range restriction.
+const char* dev_mem_likely_cause(bool at_open, int err, uint64_t address) {
+    if (at_open && err == ENOENT)
         return "the device does not exist here (a container or a kernel without /dev/mem)";
-    if (err == EACCES)
+    if (at_open && err == EACCES)
         return "reading it needs root";
-    if (err == EPERM)
+    if (at_open && err == EPERM)
         return "it needs root, and a kernel in lockdown (secure boot) refuses it even to root";
     if (address >= 0x100000)
         return "the kernel restricts /dev/mem to the first megabyte and to unclaimed ranges "
                "(CONFIG_STRICT_DEVMEM; booting with iomem=relaxed lifts it)";
     return "the range is not readable through /dev/mem on this kernel";
 }
-
-} // namespace
 
 DevMem::~DevMem() {
     if (fd >= 0)
@@ -57,7 +54,7 @@ uint8_t DevMem::read(uint64_t address) {
                          "%s: cannot read physical memory at %08llXh through %s: %s; %s. "
                          "Bytes that cannot be read count as absent (FFh).\n",
                          program_invocation_short_name, static_cast<unsigned long long>(address),
-                         path, std::strerror(err), likely_cause(err, address));
+                         path, std::strerror(err), dev_mem_likely_cause(fd < 0, err, address));
         }
     }
     return page_valid ? page[address - base] : 0xFF;

@@ -27,4 +27,8 @@ struct DevMem {
     ~DevMem();
 };
 
+// The likely cause named in that line, for an error `err` met when opening
+// the device (at_open) or when reading `address` from it.
+const char* dev_mem_likely_cause(bool at_open, int err, uint64_t address);
+
 #endif

@@ -2,6 +2,8 @@
 // file that ends early. Unreadable bytes read as FFh and one line says why.
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
 #include <cstdio>
 #include <string>
 
@@ -68,6 +70,28 @@ TEST(DevMem, ReadsWhatIsThereAndCountsTheRestAsAbsent) {
     EXPECT_NE(text.find("FFFFC000h"), std::string::npos) << text;
     EXPECT_NE(text.find("CONFIG_STRICT_DEVMEM"), std::string::npos) << text;
     EXPECT_NE(text.find("iomem=relaxed"), std::string::npos) << text;
+}
+
+// Root and lockdown are what an open refuses; a read refused on an open
+// device (EPERM from a kernel with a strict /dev/mem) is the range rule.
+TEST(DevMem, LikelyCauseFollowsWhereTheErrorWasMet) {
+    struct {
+        bool at_open;
+        int err;
+        uint64_t address;
+        const char* cause; // a part of the text
+    } const cases[] = {
+        {true, ENOENT, 0xFFFFC000, "does not exist"},
+        {true, EACCES, 0xFFFFC000, "needs root"},
+        {true, EPERM, 0xF0000, "lockdown"},
+        {false, EPERM, 0xFFFFC000, "CONFIG_STRICT_DEVMEM"},
+        {false, EPERM, 0xF0000, "not readable"},
+    };
+    for (const auto& c : cases) {
+        const std::string cause = dev_mem_likely_cause(c.at_open, c.err, c.address);
+        EXPECT_NE(cause.find(c.cause), std::string::npos)
+            << c.at_open << " " << c.err << " " << c.address << ": " << cause;
+    }
 }
 
 } // namespace
