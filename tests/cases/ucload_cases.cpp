@@ -61,6 +61,25 @@ std::vector<Case> ucload_cases() {
         t.push_back(c);
     }
     {
+        Case c = make_case("invalid_switch_then_argument", "ucload", {"-x", "abc"});
+        c.out = "\nERROR: Invalid switch 'x'\n\n\nERROR: Invalid argument 'abc'\n\n" + kUsage;
+        c.exit_code = 255;
+        t.push_back(c);
+    }
+    {
+        // The DOS C library writes the NUL byte like any other.
+        Case c = make_case("lone_dash_echoes_nul", "ucload", {"-"});
+        c.out = std::string("\nERROR: Invalid switch '\0'\n\n", 28) + kUsage;
+        c.exit_code = 255;
+        t.push_back(c);
+    }
+    {
+        Case c = make_case("empty_file_name", "ucload", {"-F:", "-V"});
+        c.err = "No such file or directory\n";
+        c.exit_code = 255;
+        t.push_back(c);
+    }
+    {
         Case c = make_case("help_wins_over_show", "ucload", {"-V", "-H"});
         c.out = kUsage;
         c.exit_code = 255;

@@ -26,6 +26,8 @@ Block* free_list;
 void* malloc(size_t size) {
     if (!heap_top)
         heap_top = __heap_start;
+    if (size > 0xFFFF) // the heap lives in one 64 KB segment
+        return nullptr;
     size = (size + 7) & ~size_t(7);
     for (Block** p = &free_list; *p; p = &(*p)->next) {
         if ((*p)->size >= size) {
