@@ -15,7 +15,7 @@ set(FWKIT_DOS_FLAGS
   -fno-exceptions -fno-rtti -fno-pic -fno-asynchronous-unwind-tables
   -fno-delete-null-pointer-checks -mstringop-strategy=loop
   -fno-tree-loop-distribute-patterns -fno-threadsafe-statics -fno-stack-protector
-  -ffunction-sections -fdata-sections
+  -ffunction-sections -fdata-sections -fstack-usage
   -nostdinc -nostdinc++ -isystem ${PROJECT_SOURCE_DIR}/platform/dos/include
   ${FWKIT_WARNINGS})
 set(FWKIT_DOS_BIN_DIR ${CMAKE_BINARY_DIR}/bin-dos)

@@ -9,7 +9,8 @@
 
 // Opening the device is what needs root and what a kernel in lockdown
 // refuses; once it is open, a refused read (EPERM among them) is the
-// kernel's range restriction.
+// kernel's range restriction. A read beyond the top of the kernel's RAM
+// fails with EFAULT ("Bad address") whatever the restriction.
 const char* dev_mem_likely_cause(bool at_open, int err, uint64_t address) {
     if (at_open && err == ENOENT)
         return "the device does not exist here (a container or a kernel without /dev/mem)";
@@ -17,6 +18,8 @@ const char* dev_mem_likely_cause(bool at_open, int err, uint64_t address) {
         return "reading it needs root";
     if (at_open && err == EPERM)
         return "it needs root, and a kernel in lockdown (secure boot) refuses it even to root";
+    if (!at_open && err == EFAULT)
+        return "a read of /dev/mem reaches no further than the top of the kernel's RAM";
     if (address >= 0x100000)
         return "the kernel restricts /dev/mem to the first megabyte and to unclaimed ranges "
                "(CONFIG_STRICT_DEVMEM; booting with iomem=relaxed lifts it)";

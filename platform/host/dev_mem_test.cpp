@@ -85,6 +85,7 @@ TEST(DevMem, LikelyCauseFollowsWhereTheErrorWasMet) {
         {true, EACCES, 0xFFFFC000, "needs root"},
         {true, EPERM, 0xF0000, "lockdown"},
         {false, EPERM, 0xFFFFC000, "CONFIG_STRICT_DEVMEM"},
+        {false, EFAULT, 0xFFFFC000, "top of the kernel's RAM"},
         {false, EPERM, 0xF0000, "not readable"},
     };
     for (const auto& c : cases) {
