@@ -33,7 +33,8 @@ struct Case {
     std::string out;                // expected standard output
     std::optional<std::string> err; // expected standard error; unset: not compared
     int exit_code = 0;
-    std::vector<File> expect_files; // files the run must leave, byte for byte
+    std::vector<File> expect_files;        // files the run must leave, byte for byte
+    std::vector<std::string> absent_files; // names the run must not leave behind
     Where where = Where::both;
 
     // The environment channel. With parent_env the program runs as a direct

@@ -43,6 +43,8 @@ void expect_on_host(const Case& c) {
     if (c.err) {
         EXPECT_EQ(r.err, *c.err);
     }
+    for (const std::string& name : c.absent_files)
+        EXPECT_FALSE(r.has_file(name)) << name << " was left behind";
     for (const File& f : c.expect_files) {
         EXPECT_TRUE(r.has_file(f.name)) << f.name;
         EXPECT_TRUE(r.file(f.name) == f.bytes) << f.name << " differs";

@@ -52,6 +52,26 @@ std::vector<Case> imgbuild_cases() {
         c.err = "";
         t.push_back(c);
     }
+    {
+        // The new file is written beside the old one and swapped in (on DOS:
+        // the old one renamed aside first); nothing is left behind.
+        Case c = make_case("output_replaces_a_file", "imgbuild");
+        c.stdin_data = "BUFFER 0 3\r\nMOV 0 3 BYTE 0x41\r\nOUTPUT \"OLD.BIN\"\r\n";
+        c.files = {{"OLD.BIN", std::string(5000, 'z')}};
+        c.err = "";
+        c.expect_files = {{"OLD.BIN", "AAA"}};
+        c.absent_files = {"IMGBUILD.$$$", "FWKOLD.$$$"};
+        t.push_back(c);
+    }
+    {
+        // A device is written to directly, never replaced.
+        Case c = make_case("output_to_the_nul_device", "imgbuild");
+        c.stdin_data = "BUFFER 0 16\r\nOUTPUT \"NUL\"\r\n";
+        c.err = "";
+        c.absent_files = {"NUL", "IMGBUILD.$$$"};
+        c.where = Where::dos_only;
+        t.push_back(c);
+    }
     return t;
 }
 

@@ -48,6 +48,8 @@ void expect_on_dos(const std::vector<Case>& table, dosbox::Options options) {
                 expected += e + "\r\n";
             EXPECT_EQ(s.file(step, "SET.TXT"), expected);
         }
+        for (const std::string& name : c->absent_files)
+            EXPECT_FALSE(s.has_file(step, name)) << name << " was left behind";
         for (const File& f : c->expect_files) {
             EXPECT_TRUE(s.has_file(step, f.name)) << f.name;
             EXPECT_TRUE(s.file(step, f.name) == f.bytes) << f.name << " differs";

@@ -2,7 +2,8 @@
 // DOSBox's machine (normal BIOS, a processor without the disk's update,
 // nothing in flash) and comes to its decision. DOS cannot redirect a batch
 // file's output, so the test runs a copy of the floppy's batch file in which
-// every line that prints appends to a log; the batch logic is unchanged.
+// every line that prints appends to a log, and every program reads an empty
+// file as standard input (never the console); the batch logic is unchanged.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,8 +13,9 @@
 
 namespace {
 
-// Appends the log redirection to the lines that print (echo or a program).
-std::string logged(const std::string& bat, const std::string& log) {
+// Appends the log redirection to the lines that print (echo or a program),
+// and an input redirection to the programs.
+std::string logged(const std::string& bat, const std::string& log, const std::string& input) {
     const char* programs[] = {"ROMPROBE", "CPUSTEP", "FLASHINV", "FILEVER",
                               "LVLSHOW",  "UCLOAD",  "TONEA",    "TONEB"};
     std::istringstream in(bat);
@@ -24,9 +26,11 @@ std::string logged(const std::string& bat, const std::string& log) {
         std::string first = line.substr(0, line.find(' '));
         bool prints = line.find("echo") != std::string::npos && line != "@echo off" &&
                       line.rfind("rem", 0) != 0;
+        bool program = false;
         for (const char* p : programs)
-            prints = prints || first == p;
-        out += line + (prints ? " >> " + log : "") + "\r\n";
+            program = program || first == p;
+        out += line + (program ? " < " + input : "") + (prints || program ? " >> " + log : "") +
+               "\r\n";
     }
     return out;
 }
@@ -38,7 +42,8 @@ TEST(DosUpgradeFloppy, UpgradeBatRunsTheKitToItsDecision) {
     dosbox::Session s(o);
     int step = s.add_step();
     std::string bat = blackbox::read_file(blackbox::source_path("examples/dos/upgrade.bat"));
-    s.put(step, "UPGRADE.BAT", logged(bat, "C:\\S0\\UP.TXT"));
+    s.put(step, "UPGRADE.BAT", logged(bat, "C:\\S0\\UP.TXT", "C:\\S0\\IN.TXT"));
+    s.put(step, "IN.TXT", "");
     s.line(step, "A:");
     s.line(step, "call C:\\S0\\UPGRADE.BAT");
     s.line(step, "C:");

@@ -165,9 +165,9 @@ TEST(Tones, PortTraceIsTheTableAndNothingIsPrinted) {
         EXPECT_EQ(r.exit_code, 0) << p.name;
         EXPECT_EQ(r.out, "") << p.name;
         EXPECT_EQ(r.err, "") << p.name;
-        EXPECT_EQ(
-            blackbox::read_file(machine.path + "/ports.log"),
-            blackbox::read_file(blackbox::source_path("tones/testdata/") + p.name + ".ports.log"))
+        EXPECT_EQ(blackbox::read_file(machine.path + "/ports.log"),
+                  blackbox::read_file(blackbox::source_path("tones/tests/testdata/") + p.name +
+                                      ".ports.log"))
             << p.name;
     }
 }
@@ -257,8 +257,8 @@ TEST(Tones, UpgradeScriptEndsWithTheSignalOfItsOutcome) {
         std::string machine = out.substr(at + kept.size(), out.find(')', at) - at - kept.size());
         std::string log = blackbox::read_file(machine + "/ports.log");
         std::filesystem::remove_all(std::filesystem::path(machine).parent_path());
-        std::string trace =
-            blackbox::read_file(blackbox::source_path("tones/testdata/") + c.signal + ".ports.log");
+        std::string trace = blackbox::read_file(blackbox::source_path("tones/tests/testdata/") +
+                                                c.signal + ".ports.log");
         ASSERT_GE(log.size(), trace.size()) << c.signal;
         EXPECT_EQ(log.substr(log.size() - trace.size()), trace) << c.signal;
     }
