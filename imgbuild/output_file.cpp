@@ -7,10 +7,9 @@
 #include "platform/image_buffer.h"
 
 namespace {
-// A valid short name on DOS as well; the second is for an output that is
-// itself named like the first.
+// A valid short name on DOS as well; its last character is varied when the
+// name is taken.
 const char kTempName[] = "IMGBUILD.$$$";
-const char kTempAlt[] = "IMGBUILD.$$1";
 const int32_t kChunk = 0x8000;
 
 bool SameNameIgnoringCase(const char* a, const char* b) {
@@ -48,12 +47,25 @@ bool TempNameBeside(const char* name, char* out, size_t size) {
     for (size_t i = 0; name[i]; ++i)
         if (name[i] == '/' || name[i] == '\\' || name[i] == ':')
             dir = i + 1;
-    const char* temp = SameNameIgnoringCase(name + dir, kTempName) ? kTempAlt : kTempName;
-    if (dir + strlen(temp) + 1 > size)
+    if (dir + sizeof kTempName > size)
         return false;
     memcpy(out, name, dir);
-    memcpy(out + dir, temp, strlen(temp) + 1);
-    return true;
+    char* temp = out + dir;
+    // IMGBUILD.$$$, then IMGBUILD.$$1 to IMGBUILD.$$9: the first that is
+    // neither the output itself nor a file already there (which the
+    // temporary file would overwrite and then remove).
+    for (char k = '0'; k <= '9'; ++k) {
+        memcpy(temp, kTempName, sizeof kTempName);
+        if (k != '0')
+            temp[sizeof kTempName - 2] = k;
+        if (SameNameIgnoringCase(name + dir, temp))
+            continue;
+        FILE* existing = fopen(out, "rb");
+        if (!existing)
+            return true;
+        fclose(existing);
+    }
+    return false;
 }
 
 OutputStatus WriteBufferToFile(const char* name, uint32_t offset, int32_t size) {

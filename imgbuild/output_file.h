@@ -15,8 +15,9 @@ enum class OutputStatus {
     cannot_write, // fewer bytes written than asked, or the file not completed
 };
 
-// The name of the temporary file beside name, in out (size bytes); false
-// when it does not fit.
+// The name of the temporary file beside name, in out (size bytes): one that
+// names no existing file. false when it does not fit or every candidate is
+// taken.
 bool TempNameBeside(const char* name, char* out, size_t size);
 
 // Writes size bytes of the buffer from offset on to name, in chunks of at

@@ -222,10 +222,12 @@ int yylex() {
             if (p > start && IsFinal(s))
                 break;
             if (p > last) {
+                // A refill that meets the end may still have moved the token.
                 const int before = start;
-                if (ended || !Refill(&start))
-                    break;
+                const bool more = !ended && Refill(&start);
                 p -= before - start;
+                if (!more)
+                    break;
             }
             State next = Next(s, static_cast<unsigned char>(buf[p]));
             if (next == S_NONE)

@@ -161,6 +161,25 @@ TEST(ImgbuildScanner, LongTokens) {
            .args = {"-v"}});
 }
 
+TEST(ImgbuildScanner, LastTokenWhenTheBufferMovesAtTheEnd) {
+    // A 120-character line first, so that the last token of the input ends
+    // at or beyond position 127: the look for its next character moves it to
+    // the start of the buffer and then meets the end of the input.
+    const std::string pad = ";" + std::string(118, 'c') + "\n";
+    const Case cases[] = {
+        {.name = "a keyword: shifted, so its fault at the end is reported",
+         .script = pad + "foo\n\nINPUT",
+         .exit_code = 1,
+         .err = "syntax error on line 2\nsyntax error on line 4\n"},
+        {.name = "an offset: its own value reaches the segment check",
+         .script = pad + "MOV 0:1",
+         .exit_code = 1,
+         .err = "syntax error on line 2\n"},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
 TEST(ImgbuildScanner, ReadErrorEndsTheRun) {
     blackbox::TempDir dir;
     const std::string cmd =

@@ -104,6 +104,10 @@ TEST(ImgbuildStatements, FormsAndTheirBytes) {
         {.name = "an output named like the temporary file",
          .script = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"IMGBUILD.$$$\"\n",
          .files = {{"IMGBUILD.$$$", "AB"}}},
+        {.name = "files named like the temporary file stay as they were",
+         .script = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"o\"\n",
+         .given = {{"IMGBUILD.$$$", "keep"}, {"IMGBUILD.$$1", "keep too"}},
+         .files = {{"o", "AB"}}},
         {.name = "keywords and hex prefix in any case, comments and tabs",
          .script = "bUfFeR\t0X10 -\t0x13 ; the window\nmOv 0x10 dWoRd 0Xa1B2c3D4;note\n"
                    "Output \"o\"\n",
