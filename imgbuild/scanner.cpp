@@ -168,8 +168,8 @@ uint32_t Digits(const char* p, const char* end, unsigned base) {
 
 char* CopyName(const char* text, int len) {
     void* block = malloc(sizeof(void*) + static_cast<size_t>(len) + 1);
-    if (!block)
-        Fatal("Insufficient memory for file name.\n");
+    if (!block) // the name's own line: its line end has not been read yet
+        FatalOnLine(lineno, "Insufficient memory for file name.\n");
     memcpy(block, &names, sizeof names);
     names = block;
     char* copy = static_cast<char*>(block) + sizeof(void*);
