@@ -9,7 +9,8 @@
 
 // true when name can be replaced by renaming another file onto it: it names
 // no file yet, or a plain file. false for a device (host: /dev/full, a FIFO;
-// DOS: NUL, PRN, CON), a directory, or a name that cannot be examined.
+// DOS: NUL, PRN, CON), a directory, a symbolic link (host), or a name that
+// cannot be examined.
 bool file_is_replaceable(const char* name);
 
 // Makes the file from take the place of the file to (which need not exist).

@@ -209,6 +209,19 @@ TEST(ImgbuildFiles, OutputCutShortLeavesTheOldFile) {
     EXPECT_EQ(FileNames(dir), std::vector<std::string>{"img.bin"});
 }
 
+TEST(ImgbuildFiles, OutputThroughASymbolicLinkWritesItsTarget) {
+    blackbox::TempDir tmp;
+    blackbox::write_file(tmp.path + "/target.bin", Pattern(1000, 9));
+    std::filesystem::create_symlink("target.bin", tmp.path + "/link.bin");
+    blackbox::Run job;
+    job.program = "imgbuild";
+    job.stdin_data = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"" + tmp.path + "/link.bin\"\n";
+    blackbox::Result r = blackbox::run(job);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp.path + "/link.bin"));
+    EXPECT_EQ(blackbox::read_file(tmp.path + "/target.bin"), "AB");
+}
+
 TEST(ImgbuildFiles, MemoryForTheBufferExhausted) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";

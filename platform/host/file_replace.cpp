@@ -8,8 +8,10 @@
 #include <cstdio>
 
 bool file_is_replaceable(const char* name) {
+    // lstat: a symbolic link is written through, as a direct write would;
+    // renaming onto it would replace the link and leave its target as it was.
     struct stat st;
-    if (stat(name, &st) != 0)
+    if (lstat(name, &st) != 0)
         return errno == ENOENT;
     return S_ISREG(st.st_mode);
 }
