@@ -72,6 +72,22 @@ TEST(DevMem, ReadsWhatIsThereAndCountsTheRestAsAbsent) {
     EXPECT_NE(text.find("iomem=relaxed"), std::string::npos) << text;
 }
 
+// A character device is mapped page by page, which reaches ranges above the
+// top of RAM where the flash device sits; /dev/zero stands in for it.
+TEST(DevMem, CharacterDeviceIsReadThroughAMapping) {
+    FILE* report = std::tmpfile();
+    {
+        DevMem mem;
+        mem.path = "/dev/zero";
+        mem.report = report;
+        EXPECT_EQ(mem.read(0xF0000), 0);
+        EXPECT_EQ(mem.read(0xFFFFC000), 0);
+        EXPECT_EQ(mem.read(0xFFFFFFFF), 0);
+    }
+    EXPECT_EQ(report_of(report), "");
+    std::fclose(report);
+}
+
 // Root and lockdown are what an open refuses; a read refused on an open
 // device (EPERM from a kernel with a strict /dev/mem) is the range rule.
 TEST(DevMem, LikelyCauseFollowsWhereTheErrorWasMet) {

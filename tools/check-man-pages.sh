@@ -13,7 +13,8 @@ for page in $pages; do
         echo "$warnings"
         status=1
     fi
-    for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" ENVIRONMENT FILES; do
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES LIMITS \
+        EXAMPLES; do
         if ! grep -q "^\.SH \"\{0,1\}$section\"\{0,1\}\$" "$page"; then
             echo "$page: no $section section"
             status=1

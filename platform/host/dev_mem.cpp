@@ -2,6 +2,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +28,40 @@ const char* dev_mem_likely_cause(bool at_open, int err, uint64_t address) {
     return "the range is not readable through /dev/mem on this kernel";
 }
 
+namespace {
+
+// Reads one page of the device. The kernel's read() of /dev/mem stops at the
+// top of its RAM, while the flash device sits in an unclaimed range far above
+// it: that is reachable only through a mapping, so a device is mapped first.
+// A plain file (tests stand one in for the device) is read with pread: a
+// mapping beyond its end would fault.
+int read_page(int fd, bool is_device, uint64_t base, uint8_t* page, size_t size) {
+    int map_err = 0;
+    if (is_device) {
+        void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(base));
+        if (map != MAP_FAILED) {
+            // Byte by byte through a volatile pointer: device memory, no wide
+            // or repeated accesses.
+            const volatile uint8_t* src = static_cast<const volatile uint8_t*>(map);
+            for (size_t i = 0; i < size; i++)
+                page[i] = src[i];
+            munmap(map, size);
+            return 0;
+        }
+        map_err = errno;
+    }
+    ssize_t got = pread(fd, page, size, static_cast<off_t>(base));
+    if (got == static_cast<ssize_t>(size))
+        return 0;
+    // The mapping's refusal says more than the read's (which fails above the
+    // top of RAM whatever the kernel allows).
+    if (map_err != 0)
+        return map_err;
+    return got < 0 ? errno : EIO;
+}
+
+} // namespace
+
 DevMem::~DevMem() {
     if (fd >= 0)
         close(fd);
@@ -41,15 +77,14 @@ uint8_t DevMem::read(uint64_t address) {
             opened = true;
             fd = open(path, O_RDONLY | O_CLOEXEC);
             open_errno = fd < 0 ? errno : 0;
+            struct stat st;
+            is_device = fd >= 0 && fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
         }
         if (fd < 0) {
             err = open_errno;
         } else {
-            ssize_t got = pread(fd, page, sizeof page, static_cast<off_t>(base));
-            if (got == static_cast<ssize_t>(sizeof page))
-                page_valid = true;
-            else
-                err = got < 0 ? errno : EIO;
+            err = read_page(fd, is_device, base, page, sizeof page);
+            page_valid = err == 0;
         }
         if (!page_valid && !reported) {
             reported = true;

@@ -15,7 +15,8 @@ struct DevMem {
     FILE* report = nullptr; // where the one failure line goes; stderr when null
 
     int fd = -1;
-    bool opened = false; // open was tried
+    bool opened = false;    // open was tried
+    bool is_device = false; // a character device: mapped, not read
     int open_errno = 0;
     bool reported = false;
     uint64_t page_base = ~0ull;
