@@ -137,6 +137,8 @@ TEST(ImgbuildScanner, LongTokens) {
         // so this one needs no third piece.
         {"a file name of 254 characters that begins its line",
          "\"" + std::string(252, 'n') + "\"\n", accepted},
+        {"...or the second piece of its line",
+         std::string(127, ' ') + "\"" + std::string(252, 'n') + "\"\n", accepted},
         {"a file name of 255 characters", "\"" + std::string(253, 'n') + "\"\n", overflow},
         {"a comment line of 253 characters", ";" + std::string(252, 'c') + "\n", {}},
         {"a comment line of 260 characters", ";" + std::string(259, 'c') + "\n", overflow},
