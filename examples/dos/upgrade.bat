@@ -38,6 +38,7 @@ if errorlevel 5 goto FAILED
 if errorlevel 4 goto NOENV
 if errorlevel 3 goto NOROOM
 if errorlevel 2 echo Some parts could not be read from flash; they are left out.
+if errorlevel 1 if not errorlevel 2 goto FAILED
 
 echo == filever: the images on the upgrade disk
 FILEVER MB:MAINBIOS.BIN VB:VIDEO.BIN BB:BOOTBLK.BIN RS:RS.BIN
