@@ -222,6 +222,22 @@ TEST(ImgbuildFiles, OutputThroughASymbolicLinkWritesItsTarget) {
     EXPECT_EQ(blackbox::read_file(tmp.path + "/target.bin"), "AB");
 }
 
+TEST(ImgbuildFiles, OutputOverAnExistingFileKeepsItsPermissions) {
+    blackbox::TempDir tmp;
+    const std::string path = tmp.path + "/img.bin";
+    blackbox::write_file(path, Pattern(1000, 9));
+    const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read | std::filesystem::perms::group_write;
+    std::filesystem::permissions(path, mode);
+    blackbox::Run job;
+    job.program = "imgbuild";
+    job.stdin_data = "BUFFER 0 1\nOUTPUT \"" + path + "\"\n";
+    blackbox::Result r = blackbox::run(job);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(blackbox::read_file(path), std::string(1, '\0'));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), mode);
+}
+
 TEST(ImgbuildFiles, MemoryForTheBufferExhausted) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";

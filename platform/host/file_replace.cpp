@@ -17,6 +17,11 @@ bool file_is_replaceable(const char* name) {
 }
 
 bool file_replace(const char* from, const char* to) {
+    // The new file takes the old one's permission bits, as a write over the
+    // old file in place would have kept them.
+    struct stat old;
+    if (stat(to, &old) == 0)
+        chmod(from, old.st_mode & 07777);
     return std::rename(from, to) == 0;
 }
 
