@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -141,6 +142,12 @@ bool Session::run() {
     int status = std::system(cmd.c_str());
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     timed_out_ = code == 124 || code == 137 || code == -1;
+    // FWKIT_DOS_KEEP=1 keeps a copy of every session's directory for a look.
+    if (const char* keep = std::getenv("FWKIT_DOS_KEEP"); keep && *keep == '1') {
+        std::string copy = temp_->path + "-kept";
+        fs::copy(temp_->path, copy, fs::copy_options::recursive);
+        std::fprintf(stderr, "DOSBox session kept in %s\n", copy.c_str());
+    }
     return !timed_out_;
 }
 

@@ -6,7 +6,8 @@
 // [autoexec] calls; several steps share one session to save start-up time.
 // Standard input is always redirected (a program reading an unredirected
 // console would wait for ever), and the whole session runs under timeout, so
-// a hang is a failure.
+// a hang is a failure. FWKIT_DOS_KEEP=1 keeps a copy of each session's
+// directory (its RUN.BAT, dosbox.conf, dosbox.log and the steps' files).
 #ifndef FWKIT_TESTS_DOS_DOSBOX_H
 #define FWKIT_TESTS_DOS_DOSBOX_H
 
