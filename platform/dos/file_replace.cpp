@@ -13,18 +13,23 @@ namespace {
 const uint16_t kFileNotFound = 2;
 const uint16_t kIsDevice = 0x80; // IOCTL 4400h: DX bit 7
 
-// The name beside `to` (same directory) that the old file waits under.
-void aside_name(const char* to, char* out, size_t n) {
+// The k-th name beside `to` (same directory) that the old file may wait
+// under: FWKOLD.$$$, then FWKOLD.$$1 to FWKOLD.$$9. False when the directory
+// part does not fit: the old file must stay on its own drive and directory.
+bool aside_name(const char* to, int k, char* out, size_t n) {
     const char* tail = to;
     for (const char* p = to; *p; ++p)
         if (*p == '\\' || *p == '/' || *p == ':')
             tail = p + 1;
     size_t dir = static_cast<size_t>(tail - to);
-    const char kAside[] = "FWKOLD.$$$";
+    char kAside[] = "FWKOLD.$$$";
+    if (k > 0)
+        kAside[sizeof kAside - 2] = static_cast<char>('0' + k);
     if (dir + sizeof kAside > n)
-        dir = 0;
+        return false;
     memcpy(out, to, dir);
     memcpy(out + dir, kAside, sizeof kAside);
+    return true;
 }
 
 } // namespace
@@ -43,11 +48,19 @@ bool file_is_replaceable(const char* name) {
 }
 
 bool file_replace(const char* from, const char* to) {
-    char aside[80];
-    aside_name(to, aside, sizeof aside);
-    uint16_t err;
-    dos_delete(aside, &err);
-    bool had_old = dos_rename(to, aside, &err);
+    // Rename the old file aside under the first name that is free (a rename
+    // onto an existing file fails, so a file of the user's is never touched),
+    // give the new one its name, then delete the old one.
+    char aside[128];
+    uint16_t err = kFileNotFound;
+    bool had_old = false;
+    for (int k = 0; k < 10 && !had_old; ++k) {
+        if (!aside_name(to, k, aside, sizeof aside))
+            return false;
+        had_old = dos_rename(to, aside, &err);
+        if (!had_old && err == kFileNotFound)
+            break; // there is no old file
+    }
     if (!had_old && err != kFileNotFound)
         return false;
     if (!dos_rename(from, to, &err)) {

@@ -64,6 +64,20 @@ std::vector<Case> imgbuild_cases() {
         t.push_back(c);
     }
     {
+        // Files of the user's that carry the names the swap uses are left
+        // alone: the next free name is taken instead.
+        Case c = make_case("output_replace_spares_the_users_files", "imgbuild");
+        c.stdin_data = "BUFFER 0 3\r\nMOV 0 3 BYTE 0x41\r\nOUTPUT \"OLD.BIN\"\r\n";
+        c.files = {{"OLD.BIN", std::string(5000, 'z')},
+                   {"FWKOLD.$$$", "mine"},
+                   {"IMGBUILD.$$$", "also mine"}};
+        c.err = "";
+        c.expect_files = {
+            {"OLD.BIN", "AAA"}, {"FWKOLD.$$$", "mine"}, {"IMGBUILD.$$$", "also mine"}};
+        c.absent_files = {"IMGBUILD.$$1", "FWKOLD.$$1"};
+        t.push_back(c);
+    }
+    {
         // A device is written to directly, never replaced.
         Case c = make_case("output_to_the_nul_device", "imgbuild");
         c.stdin_data = "BUFFER 0 16\r\nOUTPUT \"NUL\"\r\n";
