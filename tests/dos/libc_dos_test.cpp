@@ -22,6 +22,7 @@ TEST(DosLibc, FormatsTranslatesTextModeAndEnds) {
     EXPECT_EQ(r.exit_code, 4);
     EXPECT_EQ(r.out, "[   42|42   |-0042|beef|BEEF|001A|4000000000|-2000000000|deadbeef]\r\n"
                      "[abc|     abc|abc     |ab|Z|%|0]\r\n"
+                     "[7|7|010|010|0|  011|+7| 7]\r\n"
                      "[truncated-outpu|22]\r\n"
                      "[1836475854449306472|-655884233731895168|ae366|16702650|-180]\r\n"
                      "arg 1: a\r\narg 2: bb\r\narg 3: ccc\r\n"

@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
     printf("[%5d|%-5d|%05d|%x|%X|%04X|%lu|%ld|%lx]\n", 42, 42, -42, 0xbeefu, 0xbeefu, 0x1au,
            4000000000ul, -2000000000l, 0xdeadbeeful);
     printf("[%s|%8s|%-8s|%.2s|%c|%%|%u]\n", "abc", "abc", "abc", "abc", 'Z', 0u);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat" // '+' and ' ' on %u: no sign for unsigned values
+    printf("[%+u|% u|%#.3o|%#o|%#.0o|%#5.3o|%+d|% d]\n", 7u, 7u, 8u, 8u, 0u, 9u, 7, 7);
+#pragma GCC diagnostic pop
     char buf[16];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-truncation" // the cut is what is checked

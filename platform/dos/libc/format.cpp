@@ -69,8 +69,8 @@ void emit_number(Out& o, const Spec& s, uint64_t v, bool negative, unsigned base
         prefix = " ";
     else if (s.alt && base == 16 && n && !(n == 1 && body[0] == '0'))
         prefix = upper ? "0X" : "0x";
-    else if (s.alt && base == 8 && body[0] != '0')
-        prefix = "0";
+    else if (s.alt && base == 8 && (n == 0 || body[0] != '0') && s.precision <= n)
+        prefix = "0"; // unless the digits or the precision's zeros already lead with 0
     emit_field(o, s, prefix, body, n);
 }
 
@@ -156,6 +156,7 @@ int format_to(FormatSink* sink, const char* fmt, va_list ap) {
         case 'X':
         case 'o': {
             unsigned base = c == 'u' ? 10 : c == 'o' ? 8 : 16;
+            s.plus = s.blank = false; // a sign or its blank is for signed conversions only
             if (longness >= 2) {
                 emit_number(o, s, va_arg(ap, uint64_t), false, base, c == 'X');
                 break;
