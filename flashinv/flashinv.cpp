@@ -12,7 +12,7 @@
 namespace {
 
 const char what_string[47] = "@(#)Flashinv, Version 1.00.04, 7th April 1998\n";
-const char copyright_string[] = "@(#)Copyright (c) 1998 the fwkit authors, all rights reserved\n";
+const char copyright_string[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.\n";
 const char usage_string[26] = "\nUsage:   flashinv [/D]\n\n";
 const char dashSW[4] = "/D";
 constexpr int kMarkerLength = 4; // "@(#)"

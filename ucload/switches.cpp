@@ -12,7 +12,7 @@ namespace {
 // What-strings: a search of the program file for the marker finds them; the
 // usage prints them without it.
 const char szBanner[] = "@(#)Ucload Utility, Version 2.00, 10th November 1998 ";
-const char szNotice[] = "@(#)Copyright (C) 1998 The fwkit Authors. Free to use and copy.";
+const char szNotice[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.";
 constexpr size_t kWhatMarker = 4;
 
 // -F:name: the name starts at the fourth character; the third is not looked at.

@@ -37,7 +37,7 @@ record FFFFC000
 )";
 
 const std::string kBanner = "Flashinv, Version 1.00.04, 7th April 1998\n"
-                            "Copyright (c) 1998 the fwkit authors, all rights reserved\n";
+                            "Copyright (C) 1998 The fwkit authors. All rights reserved.\n";
 
 const std::vector<std::string> kAllRows = {
     "MBPN=MB-PART-001", "MBVN=1.00.04", "VBPN=VB-PART-002", "VBVN=2.01.00",

@@ -18,7 +18,7 @@ const std::string kOlder = update_record({0x0652, 0x30});
 const std::string kUpdate = update_record({0x0652, 0x34});
 
 const std::string kUsage = "Ucload Utility, Version 2.00, 10th November 1998 \n"
-                           "Copyright (C) 1998 The fwkit Authors. Free to use and copy.\n"
+                           "Copyright (C) 1998 The fwkit authors. All rights reserved.\n"
                            "\n"
                            "Usage: UCLOAD.EXE <switch(s)>\n"
                            "Where switches begin with '-' and case\n"
