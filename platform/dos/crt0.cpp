@@ -15,10 +15,22 @@ asm(R"(
         .section .text.crt0, "ax"
         .globl  _start
 _start:
-        cli
-        movw    %ds, %bx                # the PSP segment, for both kinds
+        # Keep only what the image needs (64 KB group plus any far areas,
+        # see the linker scripts), so that INT 21h 48h can hand out the rest.
+        # This comes first, on the stack that DOS set up: a .COM that DOS
+        # loaded into less than 64 KB must not touch memory beyond its block,
+        # so a machine without that much memory ends the program at once.
+        movw    %ds, %si                # the PSP segment, for both kinds
+        movw    %cs, %bx
+        subw    %si, %bx                # paragraphs between PSP and image
+        addw    $__dos_group_paras, %bx
+        movw    %si, %es
+        movb    $0x4a, %ah
+        int     $0x21
         movw    %cs, %ax
         movw    %ax, %ds
+        jc      1f
+        cli
         movw    %ax, %es
         movw    %ax, %ss
         movl    $__stack_top, %esp      # also clears the upper half of ESP
@@ -31,26 +43,9 @@ _start:
         subw    %di, %cx
         xorw    %ax, %ax
         rep stosb
-        movw    %bx, __dos_psp
-
-        # Keep only what the image needs (64 KB group plus any far areas,
-        # see the linker scripts), so that INT 21h 48h can hand out the rest.
-        # A machine without that much memory ends the program at once.
-        movw    %cs, %ax
-        subw    %bx, %ax                # paragraphs between PSP and image
-        addw    $__dos_group_paras, %ax
-        movw    %ax, %di
-        movw    %bx, %es
-        movw    %ax, %bx
-        movb    $0x4a, %ah
-        int     $0x21
-        jc      1f
-        movw    %ds, %ax
-        movw    %ax, %es
+        movw    %si, __dos_psp
         calll   __dos_start             # never returns
 1:
-        movw    %ds, %ax
-        movw    %ax, %es
         movw    $__dos_nomem_text, %dx
         movb    $0x09, %ah
         int     $0x21

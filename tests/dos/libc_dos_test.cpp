@@ -1,7 +1,7 @@
 // The DOS C library under DOSBox: formatting, the command tail, the own
 // environment, the text mode of redirected standard input (CR LF, Ctrl-Z)
 // and of standard output (LF -> CR LF, lone CR kept), binary files, perror
-// on standard error, and the exit code.
+// on standard error, and the exit code; the start-up code in too little memory.
 #include <gtest/gtest.h>
 
 #include "tests/dos/dosbox.h"
@@ -37,6 +37,20 @@ TEST(DosLibc, FormatsTranslatesTextModeAndEnds) {
     EXPECT_EQ(r.err, "NOSUCH.FIL: No such file or directory\r\n");
     EXPECT_EQ(s.file(step, "OUT.BIN"), std::string("a\nb\r\n\x1a"
                                                    "c"));
+}
+
+// DOS loads a .COM into a block smaller than 64 KB when no larger one is
+// free. The start-up code must then end with its message before it zeroes
+// .bss or moves the stack, both of which lie beyond such a block.
+TEST(DosStart, EndsInsideABlockBelow64KB) {
+    dosbox::Session s;
+    int step = s.add_step();
+    s.line(step,
+           "C:\\BIN\\LOWMEM.COM LRC.TXT C:\\BIN\\" + dosbox::executable("imgbuild") + " > OUT.TXT");
+    ASSERT_TRUE(s.run());
+    EXPECT_TRUE(s.result(step).finished);
+    EXPECT_EQ(s.file(step, "OUT.TXT"), "Not enough memory\r\n");
+    EXPECT_EQ(s.file(step, "LRC.TXT"), "rc 255\r\nguard kept\r\nfree ok\r\n");
 }
 
 } // namespace
