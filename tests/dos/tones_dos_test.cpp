@@ -21,7 +21,9 @@ struct Tone {
 };
 
 // The runs of a steady square wave: rising zero crossings whose spacing
-// stays within 3 % of the run's first period.
+// stays within 3 % of the run's first period, give or take two samples (a
+// spacing is a whole number of samples, and DOSBox's speaker output spreads
+// one tone's spacings over three neighbouring counts, 27 to 29 for 784 Hz).
 std::vector<Tone> tones_in(const std::string& raw) {
     std::vector<int16_t> left;
     for (size_t i = 0; i + 3 < raw.size(); i += 4)
@@ -37,7 +39,7 @@ std::vector<Tone> tones_in(const std::string& raw) {
         bool ends = i == rises.size();
         if (!ends && i - first >= 2) {
             double period = double(rises[first + 1] - rises[first]);
-            ends = std::fabs(double(rises[i] - rises[i - 1]) - period) > period * 0.03 + 1;
+            ends = std::fabs(double(rises[i] - rises[i - 1]) - period) > period * 0.03 + 2;
         }
         if (ends) {
             size_t edges = i - first;
