@@ -15,22 +15,20 @@ MARK = "--- end of block ---"
 
 
 def blocks(readme):
-    """The indented code blocks of the worked example section, in order."""
+    """The fenced code blocks of the worked example section, in order."""
     lines = readme[readme.index(SECTION):].splitlines()[1:]
     found, current = [], None
     for line in lines:
-        if line.startswith("## "):
+        if current is None and line.startswith("## "):
             break
-        if line.startswith("    "):
-            current = current if current is not None else []
-            current.append(line[4:])
-        elif line.strip() == "" and current is not None:
-            current.append("")
+        if line.startswith("```"):
+            if current is None:
+                current = []
+            else:
+                found.append("\n".join(current) + "\n")
+                current = None
         elif current is not None:
-            found.append("\n".join(current).rstrip("\n") + "\n")
-            current = None
-    if current is not None:
-        found.append("\n".join(current).rstrip("\n") + "\n")
+            current.append(line)
     return found
 
 
