@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/blackbox/runner.h"
+#include "tests/cases/usage_texts.h"
 
 namespace {
 
@@ -37,16 +38,7 @@ TEST(Filever, NoArgumentPrintsUsage) {
     r.envblk = block({"A=1"}, 64);
     const blackbox::Result res = blackbox::run(r);
     EXPECT_EQ(res.exit_code, 255);
-    EXPECT_EQ(res.out, "Lvlshow Utility, Version 1.00, 8th July 1998\n"
-                       "Copyright (C) 1998 The fwkit authors. All rights reserved.\n"
-                       "\n"
-                       "Usage: FILEVER filename [evnver [compver [evncomp]]]\n"
-                       "\n"
-                       "Where:\n"
-                       "   filename - Binary file to extract version from.\n"
-                       "   evnver   - Environment variable name to write version to.\n"
-                       "   compver  - Version to compare the file version with.\n"
-                       "   evncomp  - Environment variable name to write recommendation to.\n");
+    EXPECT_EQ(res.out, usage_texts::kFilever);
     EXPECT_EQ(res.envblk, r.envblk);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/blackbox/runner.h"
+#include "tests/cases/usage_texts.h"
 
 namespace {
 
@@ -49,15 +50,7 @@ blackbox::Result lvlshow(std::vector<std::string> args, std::vector<std::string>
 TEST(Lvlshow, NoPrefixPrintsUsage) {
     const blackbox::Result res = lvlshow({});
     EXPECT_EQ(res.exit_code, 255);
-    EXPECT_EQ(res.out, "Lvlshow Utility, Version 1.01, 6th November 1998\n"
-                       "Copyright (C) 1998 The fwkit authors. All rights reserved.\n"
-                       "\n"
-                       "Usage: LVLSHOW environmentprefix [environmentprefix [environmentprefix "
-                       "...]]\n"
-                       "\n"
-                       "Where:\n"
-                       "   environmentprefix - Environment variable name prefix\n"
-                       "      e.g. BB for BBPN, BBVN, BBDVN, BBRCMD\n");
+    EXPECT_EQ(res.out, usage_texts::kLvlshow);
 }
 
 TEST(Lvlshow, PlaceholdersInCp437BytesWhenNotATerminal) {

@@ -1,6 +1,7 @@
 // filever: the usage text, the sample upgrade disk against the machine's
 // versions, and a parent block too full for the result.
 #include "tests/cases/tables.h"
+#include "tests/cases/usage_texts.h"
 
 namespace cases {
 
@@ -8,16 +9,7 @@ namespace {
 
 const std::string kWait = "Please wait, scanning binaries....";
 
-const std::string kUsage = "Lvlshow Utility, Version 1.00, 8th July 1998\n"
-                           "Copyright (C) 1998 The fwkit authors. All rights reserved.\n"
-                           "\n"
-                           "Usage: FILEVER filename [evnver [compver [evncomp]]]\n"
-                           "\n"
-                           "Where:\n"
-                           "   filename - Binary file to extract version from.\n"
-                           "   evnver   - Environment variable name to write version to.\n"
-                           "   compver  - Version to compare the file version with.\n"
-                           "   evncomp  - Environment variable name to write recommendation to.\n";
+const std::string& kUsage = usage_texts::kFilever;
 
 std::vector<File> sample_disk() {
     return {{"MAINBIOS.BIN", source_file("examples/disk/mainbios.bin")},

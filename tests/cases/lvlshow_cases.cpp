@@ -1,6 +1,7 @@
 // lvlshow: the usage text and the table's exact bytes (code page 437 box
 // drawing, which DOS shows as it is).
 #include "tests/cases/tables.h"
+#include "tests/cases/usage_texts.h"
 
 namespace cases {
 
@@ -36,14 +37,7 @@ std::vector<Case> lvlshow_cases() {
     std::vector<Case> t;
     {
         Case c = make_case("usage", "lvlshow");
-        c.out = "Lvlshow Utility, Version 1.01, 6th November 1998\n"
-                "Copyright (C) 1998 The fwkit authors. All rights reserved.\n"
-                "\n"
-                "Usage: LVLSHOW environmentprefix [environmentprefix [environmentprefix ...]]\n"
-                "\n"
-                "Where:\n"
-                "   environmentprefix - Environment variable name prefix\n"
-                "      e.g. BB for BBPN, BBVN, BBDVN, BBRCMD\n";
+        c.out = usage_texts::kLvlshow;
         c.exit_code = 255;
         t.push_back(c);
     }

@@ -1,20 +1,13 @@
 // ucload without a BIOS update service (DOSBox's BIOS, and the host without
 // a machine, answer 86h), its show mode and its file errors.
 #include "tests/cases/tables.h"
+#include "tests/cases/usage_texts.h"
 
 namespace cases {
 
 namespace {
 
-const std::string kUsage = "Ucload Utility, Version 2.00, 10th November 1998 \n"
-                           "Copyright (C) 1998 The fwkit authors. All rights reserved.\n"
-                           "\n"
-                           "Usage: UCLOAD.EXE <switch(s)>\n"
-                           "Where switches begin with '-' and case\n"
-                           "is not significant. The following are supported:\n"
-                           "  -H or -?      - Displays this help\n"
-                           "  -F:filename   - overrides the default filename (ZOK.BIN)\n"
-                           "  -V            - Display version of patch in specified file\n";
+const std::string& kUsage = usage_texts::kUcload;
 
 } // namespace
 

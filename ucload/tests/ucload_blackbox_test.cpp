@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/blackbox/runner.h"
+#include "tests/cases/usage_texts.h"
 #include "ucload/tests/update_record_builder.h"
 
 namespace {
@@ -17,15 +18,7 @@ const std::string kOther = update_record({0x0683, 0x10});
 const std::string kOlder = update_record({0x0652, 0x30});
 const std::string kUpdate = update_record({0x0652, 0x34});
 
-const std::string kUsage = "Ucload Utility, Version 2.00, 10th November 1998 \n"
-                           "Copyright (C) 1998 The fwkit authors. All rights reserved.\n"
-                           "\n"
-                           "Usage: UCLOAD.EXE <switch(s)>\n"
-                           "Where switches begin with '-' and case\n"
-                           "is not significant. The following are supported:\n"
-                           "  -H or -?      - Displays this help\n"
-                           "  -F:filename   - overrides the default filename (ZOK.BIN)\n"
-                           "  -V            - Display version of patch in specified file\n";
+const std::string& kUsage = usage_texts::kUcload;
 
 std::string error(const std::string& message) {
     return "\nERROR: " + message + "\n\n";
