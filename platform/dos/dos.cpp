@@ -16,6 +16,19 @@ bool finish(const DosRegs& r, uint16_t* error) {
     return true;
 }
 
+// INT 21h 3Fh (read) or 40h (write): n bytes between the handle and buf.
+bool transfer(uint32_t ax, uint16_t handle, const void* buf, uint16_t n, uint16_t* done,
+              uint16_t* error) {
+    DosRegs r{};
+    r.eax = ax;
+    r.ebx = handle;
+    r.ecx = n;
+    r.edx = near(buf);
+    dos_int21(&r);
+    *done = r.carry() ? 0 : static_cast<uint16_t>(r.eax);
+    return finish(r, error);
+}
+
 } // namespace
 
 bool dos_open(const char* name, uint8_t access, uint16_t* handle, uint16_t* error) {
@@ -45,25 +58,11 @@ bool dos_close(uint16_t handle) {
 }
 
 bool dos_read(uint16_t handle, void* buf, uint16_t n, uint16_t* done, uint16_t* error) {
-    DosRegs r{};
-    r.eax = 0x3F00;
-    r.ebx = handle;
-    r.ecx = n;
-    r.edx = near(buf);
-    dos_int21(&r);
-    *done = r.carry() ? 0 : static_cast<uint16_t>(r.eax);
-    return finish(r, error);
+    return transfer(0x3F00, handle, buf, n, done, error);
 }
 
 bool dos_write(uint16_t handle, const void* buf, uint16_t n, uint16_t* done, uint16_t* error) {
-    DosRegs r{};
-    r.eax = 0x4000;
-    r.ebx = handle;
-    r.ecx = n;
-    r.edx = near(buf);
-    dos_int21(&r);
-    *done = r.carry() ? 0 : static_cast<uint16_t>(r.eax);
-    return finish(r, error);
+    return transfer(0x4000, handle, buf, n, done, error);
 }
 
 bool dos_seek(uint16_t handle, int32_t offset, uint8_t whence, uint32_t* pos, uint16_t* error) {
