@@ -18,10 +18,8 @@
 #include "platform/bios_update.h"
 #include "platform/cpuid.h"
 #include "platform/host/machine.h"
+#include "platform/host/replace_contents.h"
 #include "platform/host/update_record_check.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,30 +40,8 @@ void answer(Int15D042Regs* regs, uint8_t status) {
 
 // Replaces nvram.bin by `size` bytes in one step.
 bool store_nvram(const unsigned char* data, size_t size) {
-    char path[4096], temp[4096];
-    if (!machine_path("nvram.bin", path, sizeof path) ||
-        std::snprintf(temp, sizeof temp, "%s.XXXXXX", path) >= static_cast<int>(sizeof temp))
-        return false;
-    int fd = mkstemp(temp);
-    if (fd < 0)
-        return false;
-    // mkstemp creates the file for its owner alone; the storage keeps its mode.
-    struct stat old;
-    if (stat(path, &old) == 0)
-        fchmod(fd, old.st_mode & 07777);
-    bool ok = true;
-    for (size_t done = 0; ok && done < size;) {
-        ssize_t n = write(fd, data + done, size - done);
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
-    }
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok && std::rename(temp, path) == 0)
-        return true;
-    unlink(temp);
-    return false;
+    char path[4096];
+    return machine_path("nvram.bin", path, sizeof path) && replace_file_contents(path, data, size);
 }
 
 uint8_t serve(Int15D042Regs* regs, unsigned char* nvram, size_t size) {

@@ -3,15 +3,11 @@
 // step (a new file beside it, then rename), so a failed write leaves the old
 // block as it was.
 #include "platform/parent_env.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/host/replace_contents.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -20,17 +16,6 @@ constexpr size_t kMaxBlock = 32768;
 const char* block_path() {
     const char* path = std::getenv("FWKIT_ENVBLK");
     return path != nullptr && *path != 0 ? path : nullptr;
-}
-
-bool write_all(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -68,19 +53,5 @@ uint16_t parent_env_segment() {
 
 bool parent_env_store(const uint8_t* copy, uint16_t size) {
     const char* path = block_path();
-    if (path == nullptr)
-        return false;
-    std::string temp = std::string(path) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    struct stat old;
-    if (stat(path, &old) == 0)
-        fchmod(fd, old.st_mode & 07777);
-    const bool written = write_all(fd, copy, size) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (written && closed && std::rename(temp.c_str(), path) == 0)
-        return true;
-    unlink(temp.c_str());
-    return false;
+    return path != nullptr && replace_file_contents(path, copy, size);
 }
