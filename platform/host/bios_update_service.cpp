@@ -19,7 +19,7 @@
 #include "platform/cpuid.h"
 #include "platform/host/machine.h"
 #include "platform/host/replace_contents.h"
-#include "platform/host/update_record_check.h"
+#include "platform/update_record_check.h"
 
 #include <cstdio>
 #include <cstdlib>

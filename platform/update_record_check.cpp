@@ -1,4 +1,4 @@
-#include "platform/host/update_record_check.h"
+#include "platform/update_record_check.h"
 
 namespace {
 

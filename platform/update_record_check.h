@@ -1,10 +1,12 @@
 // The checks a BIOS makes before it stores a processor microcode update.
 //
-// Pure: no I/O. The host's BIOS update service (bios_update_service.cpp) runs
-// them against the machine's update storage. The record format is described
-// in platform/bios_update.h.
-#ifndef FWKIT_PLATFORM_HOST_UPDATE_RECORD_CHECK_H
-#define FWKIT_PLATFORM_HOST_UPDATE_RECORD_CHECK_H
+// Pure: no I/O, built for both platforms. The host's BIOS update service
+// (platform/host/bios_update_service.cpp) runs them against the machine's
+// update storage, the DOS build's resident test service (tests/dos/update_service/)
+// against the slots in its own memory. The record format is described in
+// platform/bios_update.h.
+#ifndef FWKIT_PLATFORM_UPDATE_RECORD_CHECK_H
+#define FWKIT_PLATFORM_UPDATE_RECORD_CHECK_H
 
 #include <stddef.h>
 #include <stdint.h>
