@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -49,6 +50,26 @@ std::string executable(const std::string& program) {
             return name;
     }
     throw std::runtime_error("no DOS executable for " + program + " in " + bin_dir());
+}
+
+std::string logged_batch(const std::string& bat, const std::string& log, const std::string& input) {
+    const char* programs[] = {"ROMPROBE", "CPUSTEP", "FLASHINV", "FILEVER",
+                              "LVLSHOW",  "UCLOAD",  "TONEA",    "TONEB"};
+    std::istringstream in(bat);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string first = line.substr(0, line.find(' '));
+        bool prints = line.find("echo") != std::string::npos && line != "@echo off" &&
+                      line.rfind("rem", 0) != 0;
+        bool program = false;
+        for (const char* p : programs)
+            program = program || first == p;
+        out += line + (program ? " < " + input : "") + (prints || program ? " >> " + log : "") +
+               "\r\n";
+    }
+    return out;
 }
 
 Session::Session(Options options)

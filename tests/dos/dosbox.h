@@ -72,6 +72,15 @@ class Session {
     bool timed_out_ = false;
 };
 
+// A copy of a batch file (LF or CR LF lines) fit to run in a session, whose
+// batch output DOS cannot redirect: every line that prints (an echo or one
+// of the kit's programs) appends to `log`, every program reads `input` (never
+// the console); the batch logic is unchanged. Appending is also safe under a
+// quirk of DOSBox's shell: `IF ERRORLEVEL n ECHO X > F` opens F even when the
+// condition is false (creating or emptying it), so a plain `>` could lose
+// what was logged; `>>` leaves the log as it was.
+std::string logged_batch(const std::string& bat, const std::string& log, const std::string& input);
+
 // The name of a program's DOS executable ("FILEVER.COM"), as built.
 std::string executable(const std::string& program);
 // The directory of the DOS executables.

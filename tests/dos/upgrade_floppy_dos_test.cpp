@@ -3,37 +3,13 @@
 // nothing in flash) and comes to its decision. DOS cannot redirect a batch
 // file's output, so the test runs a copy of the floppy's batch file in which
 // every line that prints appends to a log, and every program reads an empty
-// file as standard input (never the console); the batch logic is unchanged.
+// file as standard input (dosbox::logged_batch); the batch logic is unchanged.
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 #include "tests/blackbox/runner.h"
 #include "tests/dos/dosbox.h"
 
 namespace {
-
-// Appends the log redirection to the lines that print (echo or a program),
-// and an input redirection to the programs.
-std::string logged(const std::string& bat, const std::string& log, const std::string& input) {
-    const char* programs[] = {"ROMPROBE", "CPUSTEP", "FLASHINV", "FILEVER",
-                              "LVLSHOW",  "UCLOAD",  "TONEA",    "TONEB"};
-    std::istringstream in(bat);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::string first = line.substr(0, line.find(' '));
-        bool prints = line.find("echo") != std::string::npos && line != "@echo off" &&
-                      line.rfind("rem", 0) != 0;
-        bool program = false;
-        for (const char* p : programs)
-            program = program || first == p;
-        out += line + (program ? " < " + input : "") + (prints || program ? " >> " + log : "") +
-               "\r\n";
-    }
-    return out;
-}
 
 TEST(DosUpgradeFloppy, UpgradeBatRunsTheKitToItsDecision) {
     dosbox::Options o;
@@ -42,7 +18,7 @@ TEST(DosUpgradeFloppy, UpgradeBatRunsTheKitToItsDecision) {
     dosbox::Session s(o);
     int step = s.add_step();
     std::string bat = blackbox::read_file(blackbox::source_path("examples/dos/upgrade.bat"));
-    s.put(step, "UPGRADE.BAT", logged(bat, "C:\\S0\\UP.TXT", "C:\\S0\\IN.TXT"));
+    s.put(step, "UPGRADE.BAT", dosbox::logged_batch(bat, "C:\\S0\\UP.TXT", "C:\\S0\\IN.TXT"));
     s.put(step, "IN.TXT", "");
     s.line(step, "A:");
     s.line(step, "call C:\\S0\\UPGRADE.BAT");

@@ -1,0 +1,153 @@
+// UCLOAD.EXE under DOSBox with the resident update service UCSVC.COM, each
+// case against the host's ucload over a machine with DOSBox's processor
+// (cpuid 0402) and the same slots as nvram.bin: the same output, exit code
+// and slots afterwards. The service's log shows the calls it was given and
+// any rule of the interface that the caller broke (caller_rules.h); a case
+// expects its calls exactly, so a broken rule fails it.
+#include <gtest/gtest.h>
+
+#include "tests/blackbox/runner.h"
+#include "tests/cases/case.h"
+#include "tests/dos/dosbox.h"
+#include "ucload/tests/update_record_builder.h"
+
+namespace {
+
+const uint32_t kDosboxSignature = 0x0402;
+const std::string kEmpty = empty_slot();
+
+std::string record(uint32_t signature, uint32_t revision) {
+    return update_record({signature, revision});
+}
+
+// Lines that load `slots` into the service (installing it on the session's
+// first load), then the lines of the step's own, then DumpService's.
+void load_service(dosbox::Session& s, int step, const std::string& slots) {
+    s.put(step, "START.BIN", slots);
+    s.put(step, "IN.TXT", "");
+    s.line(step, "C:\\BIN\\UCSVC.COM START.BIN < IN.TXT > LOAD.TXT");
+    s.line(step, "C:\\BIN\\LASTRC.COM > LOADRC.TXT");
+}
+
+void dump_service(dosbox::Session& s, int step) {
+    s.line(step, "C:\\BIN\\UCSVC.COM /D SLOTS.OUT CALLS.LOG < IN.TXT > DUMP.TXT");
+    s.line(step, "C:\\BIN\\LASTRC.COM > DUMPRC.TXT");
+}
+
+// The service's slots and log after the step, with its own runs checked.
+struct ServiceDump {
+    std::string slots, calls;
+};
+
+ServiceDump dumped(const dosbox::Session& s, int step) {
+    EXPECT_EQ(s.file(step, "LOADRC.TXT"), "0\r\n") << s.file(step, "LOAD.TXT");
+    EXPECT_EQ(s.file(step, "DUMPRC.TXT"), "0\r\n") << s.file(step, "DUMP.TXT");
+    return ServiceDump{s.file(step, "SLOTS.OUT"), s.file(step, "CALLS.LOG")};
+}
+
+// The host's ucload on a machine with DOSBox's processor and `slots` as
+// nvram.bin; nvram is the file after the run.
+struct HostRun {
+    blackbox::Result result;
+    std::string nvram;
+};
+
+HostRun host_ucload(const std::string& slots, const std::vector<std::string>& args,
+                    const std::string& update) {
+    blackbox::TempDir machine;
+    blackbox::write_file(machine.path + "/cpuid", "0402\n");
+    blackbox::write_file(machine.path + "/nvram.bin", slots);
+    blackbox::Run r;
+    r.program = "ucload";
+    r.args = args;
+    r.machine = machine.path;
+    r.files = {{"ZOK.BIN", update}};
+    HostRun h{blackbox::run(r), ""};
+    h.nvram = blackbox::read_file(machine.path + "/nvram.bin");
+    return h;
+}
+
+struct ServiceCase {
+    const char* name;
+    std::string slots;  // at the start
+    std::string update; // ZOK.BIN
+    std::vector<std::string> args;
+    int exit_code;
+    std::string calls; // the service's log
+};
+
+TEST(DosUpdateService, UcloadUnderTheResidentServiceDoesWhatTheHostModelDoes) {
+    const uint32_t sig = kDosboxSignature;
+    const std::string other = record(0x0683, 0x10), other2 = record(0x0681, 0x10);
+    const std::string update = record(sig, 0x11);
+    const std::string bad_checksum = update_record({sig, 0x11, 1, 1, false});
+    const std::string zok = blackbox::read_file(blackbox::source_path("examples/updates/ZOK.BIN"));
+    const ServiceCase table[] = {
+        {"replaces this processor's slot",
+         other + kEmpty + record(sig, 0x10) + other,
+         update,
+         {},
+         0,
+         "presence -> 00, 4 slots\nread slot 3 -> 00\nread slot 2 -> 00\nwrite slot 2 -> 00\n"},
+        {"takes the lowest empty slot",
+         other + kEmpty + other2 + kEmpty,
+         update,
+         {},
+         0,
+         "presence -> 00, 4 slots\nread slot 3 -> 00\nread slot 2 -> 00\nread slot 1 -> 00\n"
+         "read slot 0 -> 00\nwrite slot 1 -> 00\n"},
+        {"all slots full: warns and overwrites slot 0",
+         other + other2,
+         update,
+         {},
+         0,
+         "presence -> 00, 2 slots\nread slot 1 -> 00\nread slot 0 -> 00\nwrite slot 0 -> 00\n"},
+        {"refuses a bad checksum",
+         kEmpty + kEmpty,
+         bad_checksum,
+         {},
+         255,
+         "presence -> 00, 2 slots\nread slot 1 -> 00\nread slot 0 -> 00\nwrite slot 0 -> 96\n"},
+        {"refuses another processor's update",
+         kEmpty,
+         zok,
+         {},
+         255,
+         "presence -> 00, 1 slots\nread slot 0 -> 00\nwrite slot 0 -> 94\n"},
+        {"refuses the revision already stored",
+         update + kEmpty,
+         update,
+         {},
+         255,
+         "presence -> 00, 2 slots\nread slot 1 -> 00\nread slot 0 -> 00\nwrite slot 0 -> 98\n"},
+        {"no slots at all", "", update, {}, 255, "presence -> 00, 0 slots\nwrite slot 0 -> 93\n"},
+        {"-V shows the level without a call", other + kEmpty, update, {"-V"}, 0, ""},
+    };
+    dosbox::Session s;
+    std::vector<int> steps;
+    for (const ServiceCase& c : table) {
+        int step = s.add_step();
+        load_service(s, step, c.slots);
+        s.put(step, "ZOK.BIN", c.update);
+        s.run_program(step, "UCLOAD.EXE", c.args);
+        dump_service(s, step);
+        steps.push_back(step);
+    }
+    ASSERT_TRUE(s.run()) << "DOSBox session timed out in " << s.root();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const ServiceCase& c = table[i];
+        SCOPED_TRACE(std::string(c.name) + " (" + s.dir(steps[i]) + ")");
+        const HostRun host = host_ucload(c.slots, c.args, c.update);
+        EXPECT_EQ(host.result.exit_code, c.exit_code);
+        const dosbox::StepResult r = s.result(steps[i]);
+        EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.exit_code, host.result.exit_code);
+        EXPECT_EQ(r.out, cases::dos_text(host.result.out));
+        EXPECT_EQ(r.err, "");
+        const ServiceDump d = dumped(s, steps[i]);
+        EXPECT_TRUE(d.slots == host.nvram) << "the slots differ from the host's nvram.bin";
+        EXPECT_EQ(d.calls, c.calls);
+    }
+}
+
+} // namespace
