@@ -150,4 +150,56 @@ TEST(DosUpdateService, UcloadUnderTheResidentServiceDoesWhatTheHostModelDoes) {
     }
 }
 
+// The upgrade floppy's UPGRADE.BAT with the service loaded from the sample
+// machine's slots. DOSBox's processor (0402h, cpustep's exit code 2) is not
+// the one the disk's update is for (model 5 stepping 2), so the batch file
+// does not run UCLOAD: the service sees no call and the slots stay. The
+// floppy's own UCLOAD.EXE and ZOK.BIN, run by hand from A: next, are
+// refused for this processor exactly as the host's ucload is.
+TEST(DosUpdateService, UpgradeFloppyWithTheServiceLoaded) {
+    dosbox::Options o;
+    o.floppy = FWKIT_DOS_FLOPPY;
+    dosbox::Session s(o);
+    const std::string nvram =
+        blackbox::read_file(blackbox::source_path("examples/machine/nvram.bin"));
+    const int batch = s.add_step();
+    load_service(s, batch, nvram);
+    const std::string bat = blackbox::read_file(blackbox::source_path("examples/dos/upgrade.bat"));
+    s.put(batch, "UPGRADE.BAT", dosbox::logged_batch(bat, "C:\\S0\\UP.TXT", "C:\\S0\\IN.TXT"));
+    s.line(batch, "A:");
+    s.line(batch, "call C:\\S0\\UPGRADE.BAT");
+    s.line(batch, "C:");
+    dump_service(s, batch);
+
+    const int by_hand = s.add_step();
+    load_service(s, by_hand, nvram);
+    s.line(by_hand, "A:");
+    s.line(by_hand, "C:\\BIN\\DORUN.COM C:\\S1\\ERR.TXT C:\\S1\\RC.TXT A:\\UCLOAD.EXE "
+                    "< C:\\S1\\IN.TXT > C:\\S1\\OUT.TXT");
+    s.line(by_hand, "C:");
+    dump_service(s, by_hand);
+    ASSERT_TRUE(s.run()) << "DOSBox session timed out in " << s.root();
+
+    const std::string log = s.file(batch, "UP.TXT");
+    EXPECT_NE(log.find("Processor other than model 5, stepping 2.\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("== ucload: the microcode update\r\n"
+                       "No microcode update on the disk for this processor.\r\n"),
+              std::string::npos)
+        << log;
+    ServiceDump d = dumped(s, batch);
+    EXPECT_TRUE(d.slots == nvram) << "the slots changed";
+    EXPECT_EQ(d.calls, "");
+
+    const std::string zok = blackbox::read_file(blackbox::source_path("examples/updates/ZOK.BIN"));
+    const HostRun host = host_ucload(nvram, {}, zok);
+    EXPECT_EQ(host.result.out, "\nERROR: Processor stepping not present in this system\n\n");
+    const dosbox::StepResult r = s.result(by_hand);
+    EXPECT_EQ(r.exit_code, host.result.exit_code);
+    EXPECT_EQ(r.out, cases::dos_text(host.result.out));
+    d = dumped(s, by_hand);
+    EXPECT_TRUE(d.slots == host.nvram && d.slots == nvram) << "the slots changed";
+    EXPECT_EQ(d.calls, "presence -> 00, 4 slots\nread slot 3 -> 00\nread slot 2 -> 00\n"
+                       "read slot 1 -> 00\nread slot 0 -> 00\nwrite slot 1 -> 94\n");
+}
+
 } // namespace
