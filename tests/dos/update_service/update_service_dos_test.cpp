@@ -6,6 +6,9 @@
 // expects its calls exactly, so a broken rule fails it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "tests/blackbox/runner.h"
 #include "tests/cases/case.h"
 #include "tests/dos/dosbox.h"
@@ -200,6 +203,67 @@ TEST(DosUpdateService, UpgradeFloppyWithTheServiceLoaded) {
     EXPECT_TRUE(d.slots == host.nvram && d.slots == nvram) << "the slots changed";
     EXPECT_EQ(d.calls, "presence -> 00, 4 slots\nread slot 3 -> 00\nread slot 2 -> 00\n"
                        "read slot 1 -> 00\nread slot 0 -> 00\nwrite slot 1 -> 94\n");
+}
+
+// The controls of the service's checks of the caller: UCCALL reads slot 0
+// once as the interface asks, then once for each rule it breaks. Each broken
+// rule must show in the log as its violation, and a record buffer that breaks
+// one must be left alone (status 92h). The segment values in the lines vary
+// with the memory layout, so a line is matched by the text behind them.
+TEST(DosUpdateService, EachBrokenRuleOfTheCallerIsLogged) {
+    struct RuleCase {
+        const char* rule;
+        std::vector<std::string> violations; // the text of each line, in order
+        const char* status;                  // of the read
+    };
+    const char* kNotOnArea = "the record lies on the stack or a scratch area";
+    const char* kNotCallers = "the record is not in the caller's memory";
+    const RuleCase table[] = {
+        {"good", {}, "00"},
+        {"sti", {"interrupts enabled at the call"}, "00"},
+        // Without the switch, SS:0000-7FFF is the program's own segment,
+        // which holds the record.
+        {"stack", {"at the call, not the stack switch's SP = 7FFC", kNotOnArea}, "92"},
+        {"es0", {kNotCallers}, "92"},
+        // Behind the program's 64 KB lies its block of scratch areas.
+        {"wrap", {"the record runs past the end of its segment", kNotCallers, kNotOnArea}, "92"},
+        {"cxrom", {"its 64 KB is not the caller's memory"}, "00"},
+        {"dxcx", {"the two 64 KB areas overlap"}, "00"},
+        {"onpad", {kNotOnArea}, "92"},
+    };
+    dosbox::Session s;
+    std::vector<int> steps;
+    for (const RuleCase& c : table) {
+        int step = s.add_step();
+        load_service(s, step, record(kDosboxSignature, 0x11));
+        s.run_program(step, "UCCALL.COM", {c.rule});
+        dump_service(s, step);
+        steps.push_back(step);
+    }
+    ASSERT_TRUE(s.run()) << "DOSBox session timed out in " << s.root();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const RuleCase& c = table[i];
+        SCOPED_TRACE(std::string("UCCALL ") + c.rule + " (" + s.dir(steps[i]) + ")");
+        const dosbox::StepResult r = s.result(steps[i]);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out, std::string("status ") + c.status + "\r\n");
+        const std::string calls = dumped(s, steps[i]).calls;
+        std::string expected, seen;
+        for (const std::string& v : c.violations)
+            expected += "violation: ..." + v + "\n";
+        expected += std::string("read slot 0 -> ") + c.status + "\n";
+        std::istringstream lines(calls);
+        for (std::string line; std::getline(lines, line);) {
+            const auto known =
+                std::find_if(c.violations.begin(), c.violations.end(), [&](const std::string& v) {
+                    return line.find(v) != std::string::npos;
+                });
+            seen += line.rfind("violation: ", 0) == 0 && known != c.violations.end()
+                        ? "violation: ..." + *known + "\n"
+                        : line + "\n";
+        }
+        EXPECT_EQ(seen, expected) << calls;
+    }
 }
 
 } // namespace
