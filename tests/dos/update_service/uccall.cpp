@@ -94,13 +94,27 @@ int main(int argc, char** argv) {
     call_dx = static_cast<uint16_t>(areas + 0x1000);
     call_ss = static_cast<uint16_t>(areas + 0x2000);
     switch (rule) {
-    case 1: call_sti = 1; break;
-    case 2: call_ss = 0; break;
-    case 3: call_es = 0; break;
-    case 4: call_di = 0xF900; break;
-    case 5: call_cx = 0xF000; break;
-    case 6: call_dx = call_cx; break;
-    case 7: call_es = call_cx, call_di = 0; break;
+    case 1:
+        call_sti = 1;
+        break;
+    case 2:
+        call_ss = 0;
+        break;
+    case 3:
+        call_es = 0;
+        break;
+    case 4:
+        call_di = 0xF900;
+        break;
+    case 5:
+        call_cx = 0xF000;
+        break;
+    case 6:
+        call_dx = call_cx;
+        break;
+    case 7:
+        call_es = call_cx, call_di = 0;
+        break;
     }
     call_read_slot0();
     printf("status %02X\n", out_carry ? out_ax >> 8 : 0);
