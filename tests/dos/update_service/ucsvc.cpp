@@ -110,9 +110,9 @@ int load(const char* name) {
 
 bool write_file(const char* name, const void* bytes, size_t n) {
     FILE* f = fopen(name, "wb");
-    const bool ok = f && fwrite(bytes, 1, n, f) == n;
+    bool ok = f && fwrite(bytes, 1, n, f) == n;
     if (f && fclose(f) != 0)
-        return false;
+        ok = false;
     if (!ok)
         printf("UCSVC: cannot write %s\n", name);
     return ok;
