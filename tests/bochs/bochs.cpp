@@ -149,6 +149,9 @@ Run run(const Machine& machine) {
     const int status = std::system(cmd.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 
+    if (code == 127)
+        ADD_FAILURE() << "bochs did not start (scripts/setup-deps installs it): "
+                      << blackbox::read_file(d + "/stderr.txt");
     Run r;
     r.timed_out = code == 124 || code == 137 || code == -1;
     r.console = blackbox::read_file(d + "/console.txt");
