@@ -34,9 +34,16 @@ void A20(uint8_t output_port) {
     Time_Waste();
 }
 
+// The negative controls of the emulator checks (tests/bochs/) compile this
+// file once more with one of the two steps left out; the kit's programs
+// define neither macro.
 void Set_Big_Real_Mode() {
+#ifndef FWKIT_CONTROL_SKIP_LIMIT_SWITCH
     Set_CPU_Mode(kSelectorFlat);
+#endif
+#ifndef FWKIT_CONTROL_SKIP_A20_OPEN
     A20(kA20On);
+#endif
 }
 
 void Set_Real_Mode() {

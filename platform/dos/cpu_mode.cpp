@@ -1,7 +1,7 @@
 // DOS binding of platform/cpu_mode.h: Set_CPU_Mode, the segment-limit switch
-// of big real mode. Kept minimal on purpose: DOSBox does not enforce
-// real-mode segment limits, so only a review against the processor's rules
-// shows this code right.
+// of big real mode. Kept minimal on purpose. DOSBox does not enforce
+// real-mode segment limits; the Bochs cases (tests/bochs/) run this very
+// object on an emulated processor that does.
 //
 // The sequence: save ES, FS, GS, DS; store the GDT's linear address and the
 // far address of queueFlush2; CLI, CLD; WBINVD; LGDT; set CR0.PE; a near jump
