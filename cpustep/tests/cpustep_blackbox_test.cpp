@@ -13,8 +13,10 @@ TEST(Cpustep, ExitCodeIsModelAndStepping) {
     } cases[] = {
         {"0652", {}, 0x52},
         {"0683", {}, 0x83},
-        {"0F83", {}, 0x83}, // another family, same model and stepping
-        {"3683", {}, 0x83}, // processor type bits do not enter it
+        {"0F83", {}, 0x83},     // another family, same model and stepping
+        {"3683", {}, 0x83},     // processor type bits do not enter it
+        {"10652", {}, 0x52},    // nor the extended model
+        {"F000C652", {}, 0x52}, // nor the reserved bits
         {"0600", {}, 0},
         {"0", {}, 0},
         {"0652", {"-H", "anything"}, 0x52}, // arguments change nothing

@@ -58,8 +58,8 @@ uint8_t serve(Int15D042Regs* regs, unsigned char* nvram, size_t size) {
     case kBiosUpdateWrite: {
         if (!regs->record)
             return kCannotWrite;
-        UpdateCheck check =
-            check_update_write(regs->record, cpuid_leaf1_eax(), nvram, slots, regs->si);
+        UpdateCheck check = check_update_write(
+            regs->record, cpuid_leaf1_eax() & kProcessorSignatureBits, nvram, slots, regs->si);
         if (check != UpdateCheck::ok)
             return static_cast<uint8_t>(check);
         std::memcpy(nvram + regs->si * size_t{kRecordBytes}, regs->record, kRecordBytes);

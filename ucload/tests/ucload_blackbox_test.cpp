@@ -75,6 +75,28 @@ TEST(UcloadLoad, NoFittingSlotWarnsAndOverwritesSlotZero) {
     EXPECT_EQ(m.nvram(), kUpdate + nvram.substr(2048));
 }
 
+// A signature wider than 16 bits is compared whole with the slots, and the
+// reserved bits (31-28, 15-14) are left out on both sides of the comparison.
+TEST(UcloadLoad, FullSignatureChoosesTheSlot) {
+    struct Case {
+        const char* cpuid;
+        uint32_t signature; // of the stored and the new update
+    } cases[] = {
+        {"10652", 0x00010652},
+        {"F000C652", 0x0652},
+        {"0FFF3FFF", 0x0FFF3FFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cpuid);
+        const std::string nvram = kOther + update_record({c.signature, 0x30});
+        Machine m(c.cpuid, &nvram);
+        Result r = ucload({}, m.dir.path, {{"ZOK.BIN", update_record({c.signature, 0x34})}});
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(m.nvram(), kOther + update_record({c.signature, 0x34}));
+    }
+}
+
 TEST(UcloadLoad, RefusedByTheBiosWithEachStatus) {
     std::string bad_checksum = update_record({0x0652, 0x34, 1, 1, false});
     struct Case {
