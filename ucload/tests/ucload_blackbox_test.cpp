@@ -19,6 +19,7 @@ const std::string kOlder = update_record({0x0652, 0x30});
 const std::string kUpdate = update_record({0x0652, 0x34});
 
 const std::string& kUsage = usage_texts::kUcload;
+const std::string kNoName = "ucload: update file '': no name given: No such file or directory\n";
 
 std::string error(const std::string& message) {
     return "\nERROR: " + message + "\n\n";
@@ -249,8 +250,10 @@ TEST(UcloadCommandLine, NamesThatCannotBeOpened) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"-F:"}, "No such file or directory\n"}, // the empty name
-        {{"-F", "-V"}, "No such file or directory\n"},
+        // The empty name: the system's report, then the host build's line
+        // that names it.
+        {{"-F:"}, "No such file or directory\n" + kNoName},
+        {{"-F", "-V"}, "No such file or directory\n" + kNoName},
         {{"-F:" + name255}, name255 + ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
