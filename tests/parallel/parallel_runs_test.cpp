@@ -55,7 +55,7 @@ TEST(ParallelRuns, TwentyFileverRunsOnOneBlockKeepEveryResult) {
     EXPECT_EQ(blackbox::read_file(envblk).size(), 4096u);
 }
 
-// Twelve loaders with twelve revisions of this processor's update: whatever
+// Forty loaders with forty revisions of this processor's update: whatever
 // their order, the storage ends with the newest in one slot, the other slots
 // untouched, and every run either wrote a newer revision than the one it found
 // or was refused because a newer one was there.
@@ -65,7 +65,7 @@ TEST(ParallelRuns, LoadersOnOneStorageEndWithTheNewestRevision) {
     const std::string other = update_record({0x0683, 0x10});
     blackbox::write_file(machine.path + "/nvram.bin", other + empty_slot() + empty_slot());
     std::vector<blackbox::Run> jobs;
-    for (uint32_t i = 0; i < 12; ++i) {
+    for (uint32_t i = 0; i < 40; ++i) {
         blackbox::Run job;
         job.program = "ucload";
         job.machine = machine.path;
@@ -85,7 +85,7 @@ TEST(ParallelRuns, LoadersOnOneStorageEndWithTheNewestRevision) {
     }
     EXPECT_GE(written, 1);
     EXPECT_EQ(blackbox::read_file(machine.path + "/nvram.bin"),
-              other + update_record({0x0652, 0x2B}) + empty_slot());
+              other + update_record({0x0652, 0x20 + 39}) + empty_slot());
 }
 
 } // namespace
