@@ -152,9 +152,14 @@ void block_at(Scene& s, const std::string& bytes, int mode = 0644) {
     s.keep(s.block, bytes, mode);
 }
 
-void machine_with(Scene& s, const std::string& nvram_bytes, int mode = 0644) {
+// The machine directory with its cpuid file; the row puts nvram.bin there.
+void machine_without_nvram(Scene& s) {
     fs::create_directories(s.machine);
     blackbox::write_file(s.machine + "/cpuid", "0652\n");
+}
+
+void machine_with(Scene& s, const std::string& nvram_bytes, int mode = 0644) {
+    machine_without_nvram(s);
     s.keep(s.nvram, nvram_bytes, mode);
 }
 
@@ -351,9 +356,7 @@ std::vector<Row> rows() {
          {},
          Needs::nothing,
          [=](Scene& s) {
-             machine_with(s, "");
-             fs::remove(s.nvram);
-             s.expect_bytes.erase(s.nvram);
+             machine_without_nvram(s);
              fs::create_directory(s.root.path + "/store");
              blackbox::write_file(s.root.path + "/store/slots", nvram);
              s.link("../store/slots", s.nvram);
@@ -367,9 +370,7 @@ std::vector<Row> rows() {
          {},
          Needs::nothing,
          [=](Scene& s) {
-             machine_with(s, "");
-             fs::remove(s.nvram);
-             s.expect_bytes.erase(s.nvram);
+             machine_without_nvram(s);
              s.link("/dev/full", s.nvram);
          },
          255,
@@ -380,9 +381,7 @@ std::vector<Row> rows() {
          {},
          Needs::nothing,
          [=](Scene& s) {
-             machine_with(s, "");
-             fs::remove(s.nvram);
-             s.expect_bytes.erase(s.nvram);
+             machine_without_nvram(s);
              fs::create_directory(s.nvram);
          },
          255,
