@@ -117,9 +117,10 @@ bool LockedFile::open(const char* path, FileProblem* problem) {
             ::close(fd);
             return fail(problem, "cannot be locked", error);
         }
-        // Another run may have replaced the file while this one waited.
-        if (fstatat(dir_fd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            same_inode(held, named)) {
+        // Another run may have replaced the file while this one waited. (The
+        // name is followed as openat follows it, so that the loop ends even
+        // where the name has since become a link.)
+        if (fstatat(dir_fd_, name_.c_str(), &named, 0) == 0 && same_inode(held, named)) {
             fd_ = fd;
             return true;
         }
