@@ -2,6 +2,6 @@
 
 #include "platform/cpuid.h"
 
-uint16_t processor_signature() {
-    return static_cast<uint16_t>(cpuid_leaf1_eax() & 0xFFFFu);
+uint32_t processor_signature() {
+    return cpuid_leaf1_eax() & kProcessorSignatureBits;
 }

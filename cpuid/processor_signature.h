@@ -4,9 +4,9 @@
 
 #include <stdint.h>
 
-// The low 16 bits of EAX after CPUID with EAX = 1 (stepping, model, family,
-// processor type). Callers that need the 32-bit signature widen it with a zero
-// high word.
-uint16_t processor_signature();
+// EAX after CPUID with EAX = 1, reserved bits cleared (kProcessorSignatureBits
+// of platform/cpuid.h): the 32-bit value that the loader compares with the
+// processor signature field of each update slot.
+uint32_t processor_signature();
 
 #endif

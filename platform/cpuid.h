@@ -11,7 +11,13 @@
 #include <stdint.h>
 
 // EAX after CPUID with EAX = 1: stepping in bits 0-3, model 4-7, family 8-11,
-// processor type 12-13.
+// processor type 12-13, extended model 16-19, extended family 20-27; bits
+// 14-15 and 28-31 are reserved.
 uint32_t cpuid_leaf1_eax();
+
+// The bits of that EAX that make up the processor signature an update record
+// names (every field above, the reserved bits cleared). For every processor
+// of the P6 era the signature fits in 14 bits and is the same either way.
+constexpr uint32_t kProcessorSignatureBits = 0x0FFF3FFFu;
 
 #endif

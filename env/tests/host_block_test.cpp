@@ -50,17 +50,59 @@ TEST_F(HostBlock, SizesAtTheLimitsAreBlocks) {
     }
 }
 
-TEST_F(HostBlock, NoUsableBlockIsNotFound) {
+TEST_F(HostBlock, ANameAsLongAsTheSystemAllowsIsWrittenBack) {
+    const std::string long_path = dir.path + "/" + std::string(255, 'b');
+    write_file(long_path, block({"A=1"}, 64));
+    setenv("FWKIT_ENVBLK", long_path.c_str(), 1);
+    get_environment();
+    set_env_var("B", "2");
+    put_environment();
+    EXPECT_EQ(read_file(long_path), block({"A=1", "B=2"}, 64));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// A link (here a chain of two relative ones) stays as it is; its target gets
+// the new block, replaced in its own directory, with its own mode.
+TEST_F(HostBlock, ALinkStaysALinkAndItsTargetGetsTheNewBlock) {
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.path + "/real");
+    const std::string target = dir.path + "/real/block";
+    write_file(target, block({"A=1"}, 64));
+    fs::permissions(target, fs::perms(0604));
+    fs::create_symlink("real/block", dir.path + "/link2");
+    fs::create_symlink("link2", dir.path + "/link1");
+    setenv("FWKIT_ENVBLK", (dir.path + "/link1").c_str(), 1);
+    get_environment();
+    set_env_var("B", "2");
+    put_environment();
+    EXPECT_TRUE(fs::is_symlink(dir.path + "/link1"));
+    EXPECT_EQ(fs::read_symlink(dir.path + "/link1"), "link2");
+    EXPECT_EQ(fs::read_symlink(dir.path + "/link2"), "real/block");
+    EXPECT_EQ(read_file(target), block({"A=1", "B=2"}, 64));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0604));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path + "/real"), fs::directory_iterator()),
+              1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
+}
+
+// Each problem keeps the DOS build's message and exit code, and adds one line
+// that names the variable or path, the rule broken and the system's reason.
+TEST_F(HostBlock, NoUsableBlockIsNotFoundAndSaysWhy) {
     const struct {
         const char* what;
         bool set;
         const char* content; // nullptr: no file
         size_t size;
+        std::string warning;
     } cases[] = {
-        {"unset", false, nullptr, 0},
-        {"missing", true, nullptr, 0},
-        {"empty", true, "", 0},
-        {"too_big", true, "", 32769},
+        {"unset", false, nullptr, 0,
+         "FWKIT_ENVBLK is not set: it names the environment block file \\(1 to 32768 bytes\\)"},
+        {"missing", true, nullptr, 0,
+         "FWKIT_ENVBLK=" + path + ": cannot be opened: No such file or directory"},
+        {"empty", true, "", 0, "FWKIT_ENVBLK=" + path + ": 0 bytes, not 1 to 32768"},
+        {"too_big", true, "", 32769, "FWKIT_ENVBLK=" + path + ": 32769 bytes, not 1 to 32768"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(path);
@@ -69,7 +111,7 @@ TEST_F(HostBlock, NoUsableBlockIsNotFound) {
         if (!c.set)
             unsetenv("FWKIT_ENVBLK");
         EXPECT_EXIT(get_environment(), testing::ExitedWithCode(4),
-                    "^Environment segment not found\n$")
+                    "^env_host_block_test: " + c.warning + "\nEnvironment segment not found\n$")
             << c.what;
         setenv("FWKIT_ENVBLK", path.c_str(), 1);
     }
@@ -84,7 +126,8 @@ TEST_F(HostBlock, FailedWriteBackIsReportedAndLeavesTheOldBlock) {
     std::filesystem::create_directory(path);
     write_file(path + "/keep", "old");
     EXPECT_EXIT(put_environment(), testing::ExitedWithCode(4),
-                "^Cannot write back environment block\n$");
+                "^env_host_block_test: FWKIT_ENVBLK=" + path +
+                    ": cannot be replaced: Is a directory\nCannot write back environment block\n$");
     EXPECT_EQ(read_file(path + "/keep"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
                             std::filesystem::directory_iterator()),

@@ -1,15 +1,19 @@
 // Host binding of platform/cpuid.h.
 //
-// With a machine directory that holds a `cpuid` file, the file's hexadecimal
-// number is the signature (an optional 0x, surrounding blanks; anything that
-// is not a hexadecimal number reads as 0). Otherwise the host's own CPUID
-// answers; a host without the instruction answers 0.
+// With a machine directory that holds a `cpuid` file, the file's text is the
+// signature when it is one hexadecimal number of at most 32 bits: blanks and
+// line ends around it, an optional 0x, any number of leading zeros. Any other
+// text (empty, not hexadecimal, a number above FFFFFFFFh however it is
+// written) is not a signature and reads as 0, with one line on standard
+// error. Without the file the host's own CPUID answers; a host without the
+// instruction answers 0.
 #include "platform/cpuid.h"
+#include "platform/host/host_warning.h"
 #include "platform/host/machine.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -17,19 +21,64 @@
 
 namespace {
 
-bool machine_signature(uint32_t* eax) {
-    FILE* f = machine_open("cpuid", "r");
-    if (!f)
+int hex_digit(int c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = std::tolower(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// Reads the file's text as a signature, character by character, so that no
+// length of it is cut off unseen. False when it is not one.
+bool parse_signature(FILE* f, uint32_t* value) {
+    int c = std::fgetc(f);
+    while (c != EOF && std::isspace(c))
+        c = std::fgetc(f);
+    uint64_t number = 0;
+    int digits = 0;
+    if (c == '0') {
+        // A leading zero, or the 0 of 0x.
+        digits = 1;
+        c = std::fgetc(f);
+        if (c == 'x' || c == 'X') {
+            digits = 0;
+            c = std::fgetc(f);
+        }
+    }
+    for (int d; (d = hex_digit(c)) >= 0; c = std::fgetc(f), ++digits) {
+        number = number << 4 | static_cast<unsigned>(d);
+        if (number > 0xFFFFFFFFu)
+            return false;
+    }
+    while (c != EOF && std::isspace(c))
+        c = std::fgetc(f);
+    if (digits == 0 || c != EOF || std::ferror(f))
         return false;
-    char text[64] = {0};
-    size_t got = std::fread(text, 1, sizeof text - 1, f);
+    *value = static_cast<uint32_t>(number);
+    return true;
+}
+
+bool machine_signature(uint32_t* eax) {
+    char path[4096];
+    if (!machine_path("cpuid", path, sizeof path))
+        return false;
+    FILE* f = std::fopen(path, "r");
+    if (!f) {
+        // No such file: the host's own processor answers, as documented.
+        if (errno != ENOENT)
+            host_warning_for(path, "cannot be opened, the host's CPUID answers", errno);
+        return false;
+    }
+    const bool ok = parse_signature(f, eax);
+    const int error = std::ferror(f) ? errno : 0;
     std::fclose(f);
-    text[got] = '\0';
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text, &end, 16);
-    while (end && std::isspace(static_cast<unsigned char>(*end)))
-        ++end;
-    *eax = (end && *end == '\0' && end != text) ? static_cast<uint32_t>(value) : 0;
+    if (!ok) {
+        host_warning_for(path,
+                         "not a processor signature (one hexadecimal number up to FFFFFFFF), "
+                         "read as 0",
+                         error);
+        *eax = 0;
+    }
     return true;
 }
 
@@ -45,8 +94,14 @@ uint32_t host_signature() {
 } // namespace
 
 uint32_t cpuid_leaf1_eax() {
-    uint32_t eax = 0;
-    if (machine_signature(&eax))
-        return eax;
-    return host_signature();
+    // Asked once a run: the answer cannot change, and a warning about the
+    // machine's file is said once.
+    static bool known = false;
+    static uint32_t eax = 0;
+    if (!known) {
+        if (!machine_signature(&eax))
+            eax = host_signature();
+        known = true;
+    }
+    return eax;
 }

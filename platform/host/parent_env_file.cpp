@@ -1,44 +1,78 @@
-// The parent's environment block on the host: the file named by FWKIT_ENVBLK.
-// Its size is the block's size; the write-back replaces the whole file in one
-// step (a new file beside it, then rename), so a failed write leaves the old
-// block as it was.
+// The parent's environment block on the host: the file named by FWKIT_ENVBLK
+// (or the target of that name, where it is a link). Its size is the block's
+// size, 1 to 32768 bytes. The file is locked from the first fetch until the
+// program ends (platform/host/locked_file.h), so writers that run in parallel
+// on one block take turns at the whole read-modify-write; the write-back
+// replaces the whole file in one step, so a failed write leaves the old block
+// as it was.
+//
+// Every problem with the block gets one line on standard error naming the
+// variable and path, the rule broken and the system's reason; what the
+// program prints and its exit code stay those of the DOS build.
 #include "platform/parent_env.h"
-#include "platform/host/replace_contents.h"
+#include "platform/host/host_warning.h"
+#include "platform/host/locked_file.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 namespace {
 
-constexpr size_t kMaxBlock = 32768;
+constexpr uint64_t kMaxBlock = 32768;
 
-const char* block_path() {
+struct BlockFile {
+    std::string subject; // "FWKIT_ENVBLK=PATH", for the messages
+    LockedFile file;
+};
+
+BlockFile block;
+
+// Opens and locks the block file on the first call (again only where the
+// variable names another file since, which happens in tests alone).
+bool open_block() {
     const char* path = std::getenv("FWKIT_ENVBLK");
-    return path != nullptr && *path != 0 ? path : nullptr;
+    if (block.file.is_open() && path != nullptr &&
+        block.subject == std::string("FWKIT_ENVBLK=") + path)
+        return true;
+    block.file.close();
+    if (path == nullptr || *path == 0) {
+        host_warning("FWKIT_ENVBLK is %s: it names the environment block file (1 to 32768 bytes)",
+                     path == nullptr ? "not set" : "empty");
+        return false;
+    }
+    block.subject = std::string("FWKIT_ENVBLK=") + path;
+    FileProblem problem;
+    if (!block.file.open(path, &problem)) {
+        host_warning_for(block.subject.c_str(), problem.rule, problem.error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 ParentEnvStatus parent_env_fetch(uint8_t** copy, uint16_t* size) {
-    const char* path = block_path();
-    if (path == nullptr)
+    if (!open_block())
         return ParentEnvStatus::not_found;
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
+    const uint64_t n = block.file.size();
+    if (n < 1 || n > kMaxBlock) {
+        host_warning("%s: %llu bytes, not 1 to 32768", block.subject.c_str(),
+                     static_cast<unsigned long long>(n));
         return ParentEnvStatus::not_found;
-    // One byte more than the largest block shows a file that is too big.
-    uint8_t buffer[kMaxBlock + 1];
-    const size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed || n < 1 || n > kMaxBlock)
-        return ParentEnvStatus::not_found;
-    uint8_t* block = static_cast<uint8_t*>(std::malloc(n));
-    if (block == nullptr)
+    }
+    uint8_t* bytes = static_cast<uint8_t*>(std::malloc(n));
+    if (bytes == nullptr) {
+        host_warning_for(block.subject.c_str(), "no memory for its copy", ENOMEM);
         return ParentEnvStatus::no_memory;
-    std::memcpy(block, buffer, n);
-    *copy = block;
+    }
+    FileProblem problem;
+    if (!block.file.read(bytes, n, &problem)) {
+        host_warning_for(block.subject.c_str(), problem.rule, problem.error);
+        std::free(bytes);
+        return ParentEnvStatus::not_found;
+    }
+    *copy = bytes;
     *size = static_cast<uint16_t>(n);
     return ParentEnvStatus::ok;
 }
@@ -52,6 +86,10 @@ uint16_t parent_env_segment() {
 }
 
 bool parent_env_store(const uint8_t* copy, uint16_t size) {
-    const char* path = block_path();
-    return path != nullptr && replace_file_contents(path, copy, size);
+    FileProblem problem;
+    if (block.file.is_open() && block.file.replace(copy, size, &problem))
+        return true;
+    host_warning_for(block.subject.c_str(), problem.rule ? problem.rule : "was never read",
+                     problem.error);
+    return false;
 }

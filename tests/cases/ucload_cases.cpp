@@ -67,9 +67,16 @@ std::vector<Case> ucload_cases() {
         t.push_back(c);
     }
     {
+        // The system's report for the empty name; the host build adds a line
+        // that names it.
         Case c = make_case("empty_file_name", "ucload", {"-F:", "-V"});
         c.err = "No such file or directory\n";
         c.exit_code = 255;
+        c.where = Where::dos_only;
+        t.push_back(c);
+        c.name = "empty_file_name_named";
+        c.err = *c.err + "ucload: update file '': no name given: No such file or directory\n";
+        c.where = Where::host_only;
         t.push_back(c);
     }
     {

@@ -116,6 +116,27 @@ TEST(LoadUpdate, WritesTheChosenSlotOrWarnsAndOverwritesSlotZero) {
     }
 }
 
+TEST(LoadUpdate, ComparesTheWholeSignatureWithoutItsReservedBits) {
+    const struct {
+        uint32_t eax, signature;
+    } cases[] = {
+        {0x00000652, 0x00000652}, // P6 era: unchanged
+        {0x00010652, 0x00010652}, // extended model
+        {0x0FF00F00, 0x0FF00F00}, // extended family
+        {0xF000C652, 0x00000652}, // reserved bits 31-28 and 15-14
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.eax);
+        ServiceModel model;
+        model.cpu = c.eax;
+        model.slots = {kOther, update_record({c.signature, 0x10}), kEmpty};
+        LoadRun run = load(update_record({c.signature, 0x20}), model);
+        EXPECT_EQ(run.out, "");
+        ASSERT_EQ(run.service.written.size(), 1u);
+        EXPECT_EQ(run.service.written[0].first, 1);
+    }
+}
+
 TEST(LoadUpdate, FailuresComeBackAsStatusValues) {
     const std::string update = update_record({0x0652, 0x20});
     ServiceModel search_fails;

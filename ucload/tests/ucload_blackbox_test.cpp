@@ -19,6 +19,7 @@ const std::string kOlder = update_record({0x0652, 0x30});
 const std::string kUpdate = update_record({0x0652, 0x34});
 
 const std::string& kUsage = usage_texts::kUcload;
+const std::string kNoName = "ucload: update file '': no name given: No such file or directory\n";
 
 std::string error(const std::string& message) {
     return "\nERROR: " + message + "\n\n";
@@ -73,6 +74,28 @@ TEST(UcloadLoad, NoFittingSlotWarnsAndOverwritesSlotZero) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "WARNING: No slot available, overwriting first one\n");
     EXPECT_EQ(m.nvram(), kUpdate + nvram.substr(2048));
+}
+
+// A signature wider than 16 bits is compared whole with the slots, and the
+// reserved bits (31-28, 15-14) are left out on both sides of the comparison.
+TEST(UcloadLoad, FullSignatureChoosesTheSlot) {
+    struct Case {
+        const char* cpuid;
+        uint32_t signature; // of the stored and the new update
+    } cases[] = {
+        {"10652", 0x00010652},
+        {"F000C652", 0x0652},
+        {"0FFF3FFF", 0x0FFF3FFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cpuid);
+        const std::string nvram = kOther + update_record({c.signature, 0x30});
+        Machine m(c.cpuid, &nvram);
+        Result r = ucload({}, m.dir.path, {{"ZOK.BIN", update_record({c.signature, 0x34})}});
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(m.nvram(), kOther + update_record({c.signature, 0x34}));
+    }
 }
 
 TEST(UcloadLoad, RefusedByTheBiosWithEachStatus) {
@@ -227,8 +250,10 @@ TEST(UcloadCommandLine, NamesThatCannotBeOpened) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"-F:"}, "No such file or directory\n"}, // the empty name
-        {{"-F", "-V"}, "No such file or directory\n"},
+        // The empty name: the system's report, then the host build's line
+        // that names it.
+        {{"-F:"}, "No such file or directory\n" + kNoName},
+        {{"-F", "-V"}, "No such file or directory\n" + kNoName},
         {{"-F:" + name255}, name255 + ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
