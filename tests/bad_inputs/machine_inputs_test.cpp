@@ -1,0 +1,237 @@
+// Bad inputs to the machine model and to filever's image files, run against
+// the built programs: each row states the one line on standard error, the exit
+// code, and that nothing was lost (a machine file that breaks its rule counts
+// as absent: the run ends as it does without the file; the machine's files
+// and the block are as such a run leaves them).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/blackbox/runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sample machine's files, which every row starts from.
+std::map<std::string, std::string> sample_machine() {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"flash.bin", "rom.bin", "cpuid", "pci.cfg", "nvram.bin"})
+        files[name] = blackbox::read_file(blackbox::source_path("examples/machine/") + name);
+    return files;
+}
+
+// The regular files of a directory and their bytes (only the size of a file
+// too big to be any machine file's).
+std::map<std::string, std::string> regular_files(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (!fs::is_regular_file(fs::symlink_status(e.path())))
+            continue;
+        const uintmax_t size = fs::file_size(e.path());
+        files[e.path().filename().string()] = size > 0x1000000
+                                                  ? std::to_string(size) + " bytes"
+                                                  : blackbox::read_file(e.path().string());
+    }
+    return files;
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A machine directory that the user nobody may read and search (a TempDir is
+// its owner's alone).
+struct MachineDir {
+    blackbox::TempDir dir;
+    MachineDir() {
+        for (const auto& [name, bytes] : sample_machine())
+            blackbox::write_file(dir.path + "/" + name, bytes);
+        chmod(dir.path.c_str(), 0755);
+    }
+};
+
+using Make = std::function<void(const std::string& path)>;
+
+Make bytes(size_t n, char fill = '\0') {
+    return [=](const std::string& p) { blackbox::write_file(p, std::string(n, fill)); };
+}
+Make text(const std::string& t) {
+    return [=](const std::string& p) { blackbox::write_file(p, t); };
+}
+Make sparse(uintmax_t n) {
+    return [=](const std::string& p) {
+        blackbox::write_file(p, "");
+        fs::resize_file(p, n);
+    };
+}
+Make fifo() {
+    return [](const std::string& p) {
+        fs::remove(p);
+        ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+    };
+}
+Make link_to(const std::string& target) {
+    return [=](const std::string& p) {
+        fs::remove(p);
+        fs::create_symlink(target, p);
+    };
+}
+Make directory() {
+    return [](const std::string& p) {
+        fs::remove(p);
+        fs::create_directory(p);
+    };
+}
+Make mode_000() {
+    return [](const std::string& p) { chmod(p.c_str(), 0); };
+}
+
+const std::vector<std::string> kNoArgs;
+
+// One row: a machine directory whose `file` is replaced by what `make` makes.
+struct Row {
+    const char* name;
+    const char* program;
+    const char* file;
+    Make make;
+    std::string err; // standard error; $M is the machine directory
+    int exit_code;
+    bool unprivileged = false;
+};
+
+blackbox::Run job(const char* program, const std::string& machine) {
+    blackbox::Run run;
+    run.program = program;
+    run.machine = machine;
+    run.with_envblk = true;
+    run.envblk = blackbox::block({"KEEP=1", "MBVN=old"}, 1024);
+    run.timeout_seconds = 20; // a FIFO must not hold the program
+    if (std::string(program) == "ucload")
+        run.files = {
+            {"ZOK.BIN", blackbox::read_file(blackbox::source_path("examples/updates/ZOK.BIN"))}};
+    return run;
+}
+
+TEST(BadMachineInputs, AFileThatBreaksItsRuleCountsAsAbsentAfterOneLine) {
+    const std::string huge = "holds 1073741824 bytes, not ";
+    const Row rows[] = {
+        {"rom.bin truncated", "romprobe", "rom.bin", bytes(4105),
+         "romprobe: $M/rom.bin holds 4105 bytes, not 64 KB or 128 KB; it is left unmapped.\n", 2},
+        {"rom.bin oversized", "romprobe", "rom.bin", bytes(0x40000),
+         "romprobe: $M/rom.bin holds 262144 bytes, not 64 KB or 128 KB; it is left unmapped.\n", 2},
+        {"rom.bin a FIFO", "romprobe", "rom.bin", fifo(),
+         "romprobe: $M/rom.bin is a FIFO, not a regular file; it is left unmapped.\n", 2},
+        {"rom.bin linked to /dev/zero", "romprobe", "rom.bin", link_to("/dev/zero"),
+         "romprobe: $M/rom.bin is a character device, not a regular file; it is left "
+         "unmapped.\n",
+         2},
+        {"rom.bin a directory", "romprobe", "rom.bin", directory(),
+         "romprobe: $M/rom.bin is a directory, not a regular file; it is left unmapped.\n", 2},
+        {"rom.bin unreadable", "romprobe", "rom.bin", mode_000(),
+         "romprobe: $M/rom.bin cannot be opened: Permission denied; it is left unmapped.\n", 2,
+         true},
+        {"rom.bin a dangling link", "romprobe", "rom.bin", link_to("gone.bin"),
+         "romprobe: $M/rom.bin cannot be opened: No such file or directory; it is left "
+         "unmapped.\n",
+         2},
+        // romprobe never reads flash: a flash.bin of any kind is not opened.
+        {"1 GB flash.bin, unused", "romprobe", "flash.bin", sparse(1u << 30), "", 2},
+        {"flash.bin a FIFO, unused", "romprobe", "flash.bin", fifo(), "", 2},
+        {"1 GB flash.bin", "flashinv", "flash.bin", sparse(1u << 30),
+         "flashinv: $M/flash.bin " + huge +
+             "a power of two from 64 KB to 16 MB; it is left "
+             "unmapped.\n",
+         2},
+        {"flash.bin truncated", "flashinv", "flash.bin", bytes(100000, '\xFF'),
+         "flashinv: $M/flash.bin holds 100000 bytes, not a power of two from 64 KB to 16 MB; it "
+         "is left unmapped.\n",
+         2},
+        {"flash.bin empty", "flashinv", "flash.bin", bytes(0),
+         "flashinv: $M/flash.bin holds 0 bytes, not a power of two from 64 KB to 16 MB; it is "
+         "left unmapped.\n",
+         2},
+        {"flash.bin linked to /dev/zero", "flashinv", "flash.bin", link_to("/dev/zero"),
+         "flashinv: $M/flash.bin is a character device, not a regular file; it is left "
+         "unmapped.\n",
+         2},
+        {"flash.bin a directory", "flashinv", "flash.bin", directory(),
+         "flashinv: $M/flash.bin is a directory, not a regular file; it is left unmapped.\n", 2},
+        {"flash.bin a FIFO", "flashinv", "flash.bin", fifo(),
+         "flashinv: $M/flash.bin is a FIFO, not a regular file; it is left unmapped.\n", 2},
+        {"pci.cfg a FIFO", "flashinv", "pci.cfg", fifo(),
+         "flashinv: $M/pci.cfg is a FIFO, not a regular file; the bridge's registers start at "
+         "0.\n",
+         0},
+        {"pci.cfg oversized", "flashinv", "pci.cfg", text("0x00030000" + std::string(40, ' ')),
+         "flashinv: $M/pci.cfg holds 50 bytes, not at most 32 bytes; the bridge's registers "
+         "start at 0.\n",
+         0},
+        {"cpuid oversized", "cpustep", "cpuid", text("0652" + std::string(36, ' ')),
+         "cpustep: $M/cpuid holds 40 bytes, not at most 32 bytes; the host's processor "
+         "answers.\n",
+         -1},
+        {"cpuid a FIFO", "cpustep", "cpuid", fifo(),
+         "cpustep: $M/cpuid is a FIFO, not a regular file; the host's processor answers.\n", -1},
+        {"cpuid linked to /dev/zero", "cpustep", "cpuid", link_to("/dev/zero"),
+         "cpustep: $M/cpuid is a character device, not a regular file; the host's processor "
+         "answers.\n",
+         -1},
+        {"nvram.bin linked to /dev/zero", "ucload", "nvram.bin", link_to("/dev/zero"),
+         "ucload: $M/nvram.bin is a character device, not a regular file; the update service is "
+         "absent.\n",
+         255},
+        {"nvram.bin oversized", "ucload", "nvram.bin", sparse(0x1000000 + 2048),
+         "ucload: $M/nvram.bin holds 16779264 bytes, not at most 16 MB; the update service is "
+         "absent.\n",
+         255},
+        {"nvram.bin a FIFO", "ucload", "nvram.bin", fifo(),
+         "ucload: $M/nvram.bin is a FIFO, not a regular file; the update service is absent.\n",
+         255},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The same run without the file: what the program does for an absent part.
+        MachineDir absent;
+        fs::remove(absent.dir.path + "/" + row.file);
+        const std::map<std::string, std::string> before = regular_files(absent.dir.path);
+        blackbox::Result want = blackbox::run(job(row.program, absent.dir.path));
+
+        MachineDir bad;
+        const std::string path = bad.dir.path + "/" + row.file;
+        row.make(path);
+        blackbox::Run run = job(row.program, bad.dir.path);
+        run.unprivileged = row.unprivileged;
+        blackbox::Result r = blackbox::run(run);
+
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.err, replace_all(row.err, "$M", bad.dir.path));
+        EXPECT_EQ(want.err, "");
+        EXPECT_EQ(r.exit_code, want.exit_code);
+        if (row.exit_code >= 0) {
+            EXPECT_EQ(r.exit_code, row.exit_code);
+        }
+        EXPECT_EQ(r.out, want.out);
+        EXPECT_EQ(r.envblk, want.envblk);
+        std::map<std::string, std::string> after = regular_files(bad.dir.path);
+        after.erase(row.file);
+        std::map<std::string, std::string> absent_after = regular_files(absent.dir.path);
+        EXPECT_EQ(after, absent_after) << "the machine's files as a run without the file leaves";
+        std::map<std::string, std::string> kept = before;
+        kept.erase("ports.log");
+        kept.erase("speaker.wav");
+        for (const auto& [name, content] : kept)
+            EXPECT_EQ(after[name], content) << name << " changed";
+    }
+}
+
+} // namespace
