@@ -5,6 +5,7 @@
 // and the block are as such a run leaves them).
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +233,122 @@ TEST(BadMachineInputs, AFileThatBreaksItsRuleCountsAsAbsentAfterOneLine) {
         for (const auto& [name, content] : kept)
             EXPECT_EQ(after[name], content) << name << " changed";
     }
+}
+
+// What a wave file of the tone players must be: a 44-byte header whose two
+// sizes agree with the file's length. "" when it is, else what is wrong.
+std::string wav_inconsistency(const std::string& wav) {
+    if (wav.size() < 44 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0)
+        return "no wave header in " + std::to_string(wav.size()) + " bytes";
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(wav[at])) | uint32_t(uint8_t(wav[at + 1])) << 8 |
+               uint32_t(uint8_t(wav[at + 2])) << 16 | uint32_t(uint8_t(wav[at + 3])) << 24;
+    };
+    if (u32(4) != wav.size() - 8 || u32(40) != wav.size() - 44)
+        return "header sizes " + std::to_string(u32(4)) + "/" + std::to_string(u32(40)) + " for " +
+               std::to_string(wav.size()) + " bytes";
+    return "";
+}
+
+std::string trace_of(const char* program) {
+    return blackbox::read_file(blackbox::source_path("tones/tests/testdata/") + program +
+                               ".ports.log");
+}
+
+// The tone players' two outputs, each made unwritable in turn.
+struct OutputRow {
+    const char* name;
+    const char* program;
+    const char* file; // "" for the directory itself
+    Make make;
+    std::string err;
+    bool unprivileged = false;
+    long file_size_limit = 0;
+    bool sound_kept = false; // speaker.wav holds a shorter, whole recording
+};
+
+TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
+    const OutputRow rows[] = {
+        {"ports.log a directory", "tonea", "ports.log", directory(),
+         "tonea: $M/ports.log cannot be appended to: Is a directory; the port log ends here.\n"},
+        {"ports.log linked to /dev/full", "tonea", "ports.log", link_to("/dev/full"),
+         "tonea: $M/ports.log cannot be appended to: No space left on device; the port log ends "
+         "here.\n"},
+        {"ports.log a FIFO nobody reads", "tonea", "ports.log", fifo(),
+         "tonea: $M/ports.log cannot be appended to: No such device or address; the port log "
+         "ends here.\n"},
+        {"speaker.wav linked to /dev/full", "tonea", "speaker.wav", link_to("/dev/full"),
+         "tonea: $M/speaker.wav cannot be written: No space left on device; the sound is not "
+         "recorded.\n"},
+        {"speaker.wav a directory", "toneb", "speaker.wav", directory(),
+         "toneb: $M/speaker.wav cannot be written: Is a directory; the sound is not recorded.\n"},
+        {"speaker.wav a FIFO nobody reads", "toneb", "speaker.wav", fifo(),
+         "toneb: $M/speaker.wav cannot be written: No such device or address; the sound is not "
+         "recorded.\n"},
+        {"an unwritable machine directory", "tonea", "",
+         [](const std::string& p) { chmod(p.c_str(), 0555); },
+         "tonea: $M/ports.log cannot be appended to: Permission denied; the port log ends here.\n"
+         "tonea: $M/speaker.wav cannot be written: Permission denied; the sound is not "
+         "recorded.\n",
+         true},
+        {"a full disk under speaker.wav", "toneb", "", [](const std::string&) {},
+         "toneb: $M/speaker.wav cannot be written: File too large; it holds the sound up to "
+         "there.\n",
+         false, 8192, true},
+    };
+    for (const OutputRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        blackbox::TempDir machine;
+        chmod(machine.path.c_str(), 0755);
+        const std::string path = machine.path + (row.file[0] ? "/" : "") + row.file;
+        row.make(path);
+        blackbox::Run run;
+        run.program = row.program;
+        run.machine = machine.path;
+        run.unprivileged = row.unprivileged;
+        run.file_size_limit = row.file_size_limit;
+        run.timeout_seconds = 20;
+        blackbox::Result r = blackbox::run(run);
+
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, replace_all(row.err, "$M", machine.path));
+        const std::string log = machine.path + "/ports.log";
+        if (fs::is_regular_file(fs::symlink_status(log))) {
+            EXPECT_EQ(blackbox::read_file(log), trace_of(row.program));
+        }
+        const std::string wav = machine.path + "/speaker.wav";
+        const bool wav_there = fs::is_regular_file(fs::symlink_status(wav));
+        EXPECT_EQ(wav_there, row.sound_kept || std::string(row.file) == "ports.log");
+        if (wav_there) {
+            EXPECT_EQ(wav_inconsistency(blackbox::read_file(wav)), "");
+        }
+        chmod(machine.path.c_str(), 0755);
+    }
+}
+
+// A real full file system, where one can be mounted (root, a tmpfs of 16 KB):
+// speaker.wav is cut back to a whole recording, the log stays complete.
+TEST(BadMachineOutputs, AFullFileSystemLeavesAWholeWaveFile) {
+    blackbox::TempDir mount_point;
+    if (geteuid() != 0 ||
+        mount("tmpfs", mount_point.path.c_str(), "tmpfs", 0, "size=16k,mode=0755") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    blackbox::Run run;
+    run.program = "toneb";
+    run.machine = mount_point.path;
+    blackbox::Result r = blackbox::run(run);
+    const std::string wav = blackbox::read_file(mount_point.path + "/speaker.wav");
+    const std::string log = blackbox::read_file(mount_point.path + "/ports.log");
+    umount(mount_point.path.c_str());
+
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "toneb: " + mount_point.path +
+                         "/speaker.wav cannot be written: No space left on device; it holds the "
+                         "sound up to there.\n");
+    EXPECT_EQ(wav_inconsistency(wav), "");
+    EXPECT_EQ(log, trace_of("toneb"));
 }
 
 } // namespace
