@@ -351,4 +351,137 @@ TEST(BadMachineOutputs, AFullFileSystemLeavesAWholeWaveFile) {
     EXPECT_EQ(log, trace_of("toneb"));
 }
 
+// FWKIT_MACHINE that names no usable directory: one line, the program's
+// failure code, and nothing touched (the block, the file in the way).
+TEST(BadMachineDirectory, IsAnErrorBeforeAnythingIsTouched) {
+    struct Program {
+        const char* name;
+        int exit_code;
+    };
+    const Program programs[] = {{"romprobe", 255}, {"cpustep", 255}, {"tonea", 255},
+                                {"toneb", 255},    {"flashinv", 1},  {"ucload", 255}};
+    blackbox::TempDir place;
+    chmod(place.path.c_str(), 0755);
+    const std::string file = place.path + "/machine";
+    const std::string locked = place.path + "/locked";
+    blackbox::write_file(file, "not a directory");
+    fs::create_directory(locked);
+    chmod(locked.c_str(), 0600);
+    struct Case {
+        std::string machine;
+        std::string rule;
+        bool unprivileged;
+    };
+    const Case cases[] = {
+        {place.path + "/none", "must name a directory: No such file or directory", false},
+        {file, "must name a directory: Not a directory", false},
+        {file + "/sub", "must name a directory: Not a directory", false},
+        {locked, "must name a directory that this user may search: Permission denied", true},
+    };
+    for (const Program& p : programs) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(p.name) + " on " + c.machine);
+            blackbox::Run run = job(p.name, c.machine);
+            run.unprivileged = c.unprivileged;
+            blackbox::Result r = blackbox::run(run);
+            EXPECT_EQ(r.exit_code, p.exit_code);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err,
+                      std::string(p.name) + ": FWKIT_MACHINE=" + c.machine + " " + c.rule + ".\n");
+            EXPECT_EQ(r.envblk, run.envblk);
+            EXPECT_EQ(blackbox::read_file(file), "not a directory");
+            EXPECT_TRUE(fs::is_empty(locked));
+        }
+    }
+}
+
+// filever's image files: a warning for one it cannot read, and the scan of
+// odd bytes as the version grammar defines it; standard output, the exit code
+// and the block as before.
+TEST(BadImageFiles, AreToldOrScannedAsDefined) {
+    blackbox::TempDir place;
+    chmod(place.path.c_str(), 0755);
+    const std::string locked = place.path + "/locked.bin";
+    blackbox::write_file(locked, "@(#)VERSION 1.02.03\n");
+    chmod(locked.c_str(), 0);
+    const std::string kWait = "Please wait, scanning binaries....\r";
+    using namespace std::string_literals;
+    const std::string high =
+        "\0\0\xFF\xFE@(#)\x80\x90 VERSION \xE9\0@@(#)version 1.0a.02\xE9t\xE9, x\0"s;
+    const std::string long_text = "@(#)" + std::string(200, 'A') + " VERSION 9.99\n@(#)VERSION " +
+                                  "1.02.03" + std::string(40, 'x') + "\n";
+    const std::string long_version = "@(#)1.02.03" + std::string(60, 'y') + "\n";
+    struct Case {
+        const char* name;
+        std::string arg;
+        std::string image; // written as image.bin when arg names it
+        std::string out, err;
+        std::vector<std::string> added; // entries added to the block
+        bool unprivileged = false;
+    };
+    const Case cases[] = {
+        {"missing",
+         "MB:missing.bin",
+         "",
+         "",
+         "filever: missing.bin cannot be opened: No such file or directory; it is passed "
+         "over.\n",
+         {}},
+        {"unreadable",
+         "MB:" + locked,
+         "",
+         "",
+         "filever: " + locked + " cannot be opened: Permission denied; it is passed over.\n",
+         {},
+         true},
+        {"a directory",
+         "MB:" + place.path,
+         "",
+         kWait,
+         "filever: " + place.path +
+             " is a directory, not an image file: Is a directory; no version is read.\n",
+         {"MBDVN=XX.XX.XX", "MBRCMD=???"}},
+        {"NUL bytes and bytes above 127",
+         "MB:image.bin",
+         high,
+         kWait,
+         "",
+         {"MBDVN=1.0A.02\xE9T\xE9", "MBRCMD=Yes"}},
+        {"a marker text over 99 bytes",
+         "MB:image.bin",
+         long_text,
+         kWait,
+         "",
+         {"MBDVN=1.02.03" + std::string(12, 'X'), "MBRCMD=Yes"}},
+        {"a version text over 29 bytes",
+         "MB:image.bin",
+         long_version,
+         kWait,
+         "",
+         {"MBDVN=1.02.03" + std::string(22, 'Y'), "MBRCMD=Yes"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        blackbox::Run run;
+        run.program = "filever";
+        run.args = {c.arg};
+        run.env = {"MBVN=1.00"};
+        run.with_envblk = true;
+        run.envblk = blackbox::block({"KEEP=1"}, 1024);
+        run.unprivileged = c.unprivileged;
+        if (!c.image.empty())
+            run.files = {{"image.bin", c.image}};
+        blackbox::Result r = blackbox::run(run);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        std::vector<std::string> want = {"KEEP=1"};
+        want.insert(want.end(), c.added.begin(), c.added.end());
+        EXPECT_EQ(blackbox::entries(r.envblk), want);
+        if (!c.image.empty()) {
+            EXPECT_EQ(r.file("image.bin"), c.image);
+        }
+    }
+}
+
 } // namespace
