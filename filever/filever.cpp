@@ -8,6 +8,7 @@
 
 #include "env/env.h"
 #include "filever/getver.h"
+#include "platform/image_file.h"
 #include "platform/own_env.h"
 
 // The program's what-strings: found by filever itself in its own executable.
@@ -80,7 +81,7 @@ void GetVer(char* pszParameter) {
         szVersionToCompare[kept] = 0;
     }
 
-    FILE* fp_infile = fopen(pszBinaryFile, "rb");
+    FILE* fp_infile = image_file_open(pszBinaryFile);
     if (fp_infile == nullptr)
         return;
     printf("Please wait, scanning binaries....");

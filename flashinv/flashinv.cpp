@@ -8,6 +8,7 @@
 #include "env/env.h"
 #include "flashinv/part_table.h"
 #include "flashinv/rdflash.h"
+#include "platform/machine_check.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ void env_fail(const char* message, int exit_code) {
 int main(int argc, char** argv) {
     if (!processCL(argc, argv))
         fatal(usage_string, 1);
+    // Like a bad command line: nothing done, the environment not touched.
+    machine_check(1);
 
     // The old values go first, so that a part that cannot be read now leaves
     // no stale value behind, whatever happens later.

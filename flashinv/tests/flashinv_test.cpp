@@ -189,9 +189,10 @@ TEST(Flashinv, FlashThatIsAbsentOrOfAnUnusableSizeFailsEveryRow) {
 }
 
 TEST(Flashinv, EnvironmentFailuresEndThroughTheBanner) {
+    const Machine whole = machine(); // kept for the run: the directory must exist
     blackbox::Run run;
     run.program = "flashinv";
-    run.machine = machine().path();
+    run.machine = whole.path();
     blackbox::Result r = blackbox::run(run); // no FWKIT_ENVBLK: no parent block
     EXPECT_EQ(r.exit_code, 4);
     EXPECT_EQ(r.out, kBanner + "Environment segment not found");

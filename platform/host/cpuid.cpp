@@ -62,13 +62,11 @@ bool machine_signature(uint32_t* eax) {
     char path[4096];
     if (!machine_path("cpuid", path, sizeof path))
         return false;
-    FILE* f = std::fopen(path, "r");
-    if (!f) {
-        // No such file: the host's own processor answers, as documented.
-        if (errno != ENOENT)
-            host_warning_for(path, "cannot be opened, the host's CPUID answers", errno);
+    // A missing file is silent; one that is not a small regular file is
+    // reported by machine_open. Either way the host's own processor answers.
+    FILE* f = machine_open("cpuid", "r");
+    if (!f)
         return false;
-    }
     const bool ok = parse_signature(f, eax);
     const int error = std::ferror(f) ? errno : 0;
     std::fclose(f);

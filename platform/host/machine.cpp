@@ -1,10 +1,167 @@
 #include "platform/host/machine.h"
+#include "platform/machine_check.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+
+namespace {
+
+// Room for the machine directory's name and the longest file name behind it.
+constexpr size_t kPathMax = 4096;
+constexpr size_t kLongestFileName = sizeof "speaker.wav";
+
+bool any_size(size_t) {
+    return true;
+}
+bool valid_flash_size(size_t n) {
+    return n >= 0x10000 && n <= 0x1000000 && (n & (n - 1)) == 0;
+}
+bool valid_rom_size(size_t n) {
+    return n == 0x10000 || n == 0x20000;
+}
+
+// What a file read from the machine directory must be, and what the program
+// does instead when it is not. Each file is reported once per run.
+struct FileRule {
+    const char* name;
+    size_t max_bytes;
+    bool (*valid)(size_t);
+    const char* sizes;     // the rule on its size, as the message states it
+    const char* otherwise; // what the program does without the file
+    bool reported;
+};
+
+FileRule rules[] = {
+    {"flash.bin", 0x1000000, valid_flash_size, "a power of two from 64 KB to 16 MB",
+     "it is left unmapped", false},
+    {"rom.bin", 0x20000, valid_rom_size, "64 KB or 128 KB", "it is left unmapped", false},
+    {"cpuid", 4096, any_size, "at most 4096 bytes", "the host's processor answers", false},
+    {"pci.cfg", 32, any_size, "at most 32 bytes", "the bridge's registers start at 0", false},
+};
+
+FileRule other_file = {"", ~size_t{0}, any_size, "", "it counts as absent", false};
+
+FileRule* rule_for(const char* name) {
+    for (FileRule& rule : rules)
+        if (std::strcmp(rule.name, name) == 0)
+            return &rule;
+    return &other_file;
+}
+
+void vwarn(const char* fmt, va_list ap) {
+    char text[kPathMax + 256];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text);
+}
+
+// Reports a file that breaks its rule, once per file.
+void refuse(FileRule* rule, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void refuse(FileRule* rule, const char* fmt, ...) {
+    if (rule->reported)
+        return;
+    rule->reported = true;
+    char text[kPathMax + 128];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    machine_warn("%s; %s.", text, rule->otherwise);
+}
+
+const char* type_name(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a special file";
+}
+
+bool size_fits(FileRule* rule, const char* path, unsigned long long size) {
+    if (size <= rule->max_bytes && rule->valid(static_cast<size_t>(size)))
+        return true;
+    refuse(rule, "%s holds %llu bytes, not %s", path, size, rule->sizes);
+    return false;
+}
+
+// Opens a machine file for reading: a regular file within its rule's largest
+// size, or -1. O_NONBLOCK keeps the open of a FIFO from waiting for a writer;
+// fstat then refuses it before anything is read. *size is the file's size.
+int open_checked(const char* name, FileRule** rule_out, char* path, off_t* size) {
+    FileRule* rule = rule_for(name);
+    *rule_out = rule;
+    if (!machine_path(name, path, kPathMax))
+        return -1;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat link;
+        // Absent is the normal case of an optional part; a dangling link is not.
+        if (err != ENOENT || lstat(path, &link) == 0)
+            refuse(rule, "%s cannot be opened: %s", path, std::strerror(err));
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        refuse(rule, "%s cannot be examined: %s", path, std::strerror(errno));
+    } else if (!S_ISREG(st.st_mode)) {
+        refuse(rule, "%s is %s, not a regular file", path, type_name(st.st_mode));
+    } else if (size_fits(rule, path, static_cast<unsigned long long>(st.st_size))) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        *size = st.st_size;
+        return fd;
+    }
+    close(fd);
+    return -1;
+}
+
+// ports.log: its path, kept so that a signal handler can append to it, and
+// whether a line has been lost (the log then ends there).
+char log_path[kPathMax] = "";
+bool log_failed = false;
+
+bool prepare_log() {
+    if (!log_path[0] && !machine_path("ports.log", log_path, sizeof log_path))
+        log_path[0] = '\0';
+    return log_path[0] != '\0';
+}
+
+// Appends one whole line; on a short write the log is cut back to where it
+// was, so that no broken line stays in it. errno tells why on failure.
+bool append_line(const char* line, size_t len) {
+    const int fd =
+        open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0)
+        return false;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat st;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const ssize_t n = write(fd, line, len);
+    int err = n < 0 ? errno : ENOSPC;
+    bool ok = n == static_cast<ssize_t>(len);
+    if (!ok && n > 0 && regular && ftruncate(fd, st.st_size) != 0)
+        err = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    errno = err;
+    return ok;
+}
+
+} // namespace
 
 const char* machine_dir() {
     const char* dir = std::getenv("FWKIT_MACHINE");
@@ -19,45 +176,116 @@ bool machine_path(const char* name, char* out, size_t n) {
     return len > 0 && static_cast<size_t>(len) < n;
 }
 
+void machine_warn(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    vwarn(fmt, ap);
+    va_end(ap);
+}
+
+void machine_check(int failure_exit) {
+    const char* dir = machine_dir();
+    if (!dir)
+        return;
+    const char* rule = "must name a directory";
+    int err = 0;
+    struct stat st;
+    if (std::strlen(dir) + kLongestFileName >= kPathMax) {
+        rule = "must name a directory whose files' paths fit in 4095 bytes";
+        err = ENAMETOOLONG;
+    } else if (stat(dir, &st) != 0) {
+        err = errno;
+    } else if (!S_ISDIR(st.st_mode)) {
+        err = ENOTDIR;
+    } else if (access(dir, X_OK) != 0) {
+        rule = "must name a directory that this user may search";
+        err = errno;
+    }
+    if (err == 0)
+        return;
+    machine_warn("FWKIT_MACHINE=%s %s: %s.", dir, rule, std::strerror(err));
+    std::exit(failure_exit);
+}
+
 FILE* machine_open(const char* name, const char* mode) {
-    char path[4096];
-    if (!machine_path(name, path, sizeof path))
+    FileRule* rule;
+    char path[kPathMax];
+    off_t size;
+    const int fd = open_checked(name, &rule, path, &size);
+    if (fd < 0)
         return nullptr;
-    return std::fopen(path, mode);
+    FILE* f = fdopen(fd, mode);
+    if (!f) {
+        refuse(rule, "%s cannot be read: %s", path, std::strerror(errno));
+        close(fd);
+    }
+    return f;
 }
 
 bool machine_read_all(const char* name, unsigned char** data, size_t* size) {
-    FILE* f = machine_open(name, "rb");
-    if (!f)
+    FileRule* rule;
+    char path[kPathMax];
+    off_t expected;
+    const int fd = open_checked(name, &rule, path, &expected);
+    if (fd < 0)
         return false;
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok)
+    // One byte more than fstat said shows a file that grew meanwhile.
+    const size_t room = static_cast<size_t>(expected) + 1;
+    unsigned char* bytes = static_cast<unsigned char*>(std::malloc(room));
+    size_t got = 0;
+    int err = bytes ? 0 : ENOMEM;
+    while (err == 0 && got < room) {
+        const ssize_t n = read(fd, bytes + got, room - got);
+        if (n < 0 && errno != EINTR)
+            err = errno;
+        else if (n == 0)
+            break;
+        else if (n > 0)
+            got += static_cast<size_t>(n);
+    }
+    close(fd);
+    if (err != 0)
+        refuse(rule, "%s cannot be read: %s", path, std::strerror(err));
+    else if (got != static_cast<size_t>(expected))
+        refuse(rule, "%s changed its size while it was read", path);
+    if (err != 0 || got != static_cast<size_t>(expected)) {
+        std::free(bytes);
         return false;
-    *size = bytes.size();
-    *data = static_cast<unsigned char*>(std::malloc(bytes.size() ? bytes.size() : 1));
-    if (!*data)
-        return false;
-    if (!bytes.empty())
-        std::memcpy(*data, bytes.data(), bytes.size());
+    }
+    *data = bytes;
+    *size = got;
     return true;
+}
+
+void machine_log_prepare() {
+    prepare_log();
+}
+
+void machine_log_write(const char* line, size_t len) {
+    if (log_failed || !log_path[0])
+        return;
+    if (!append_line(line, len))
+        log_failed = true; // a signal handler cannot report it; the log ends here
 }
 
 void machine_log(const char* fmt, ...) {
     // Opened per line so that the log is complete whatever way the program
     // ends (exit from a failure path, a signal handler's _exit).
-    FILE* f = machine_open("ports.log", "a");
-    if (!f)
+    if (log_failed || !prepare_log())
         return;
+    char line[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vfprintf(f, fmt, ap);
+    int len = std::vsnprintf(line, sizeof line - 1, fmt, ap);
     va_end(ap);
-    std::fputc('\n', f);
-    std::fclose(f);
+    if (len < 0)
+        return;
+    if (static_cast<size_t>(len) > sizeof line - 2)
+        len = sizeof line - 2;
+    line[len++] = '\n';
+    if (append_line(line, static_cast<size_t>(len)))
+        return;
+    log_failed = true;
+    machine_warn("%s cannot be appended to: %s; the port log ends here.", log_path,
+                 std::strerror(errno));
 }

@@ -20,9 +20,7 @@
 #include "platform/host/port_devices.h"
 #include "platform/host/speaker_wav.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,13 +44,13 @@ bool sounding = false;
 uint32_t sounding_count = 0;
 int32_t segment_start_ms = 0;
 bool wav_open = false;
+bool wav_tried = false; // speaker.wav is opened once, at the first tone
 int32_t wav_origin_ms = 0;
 
 // The interruption guard.
 bool handlers_installed = false;
 bool tone_pending = false; // set up for a tone and not yet silenced
 uint8_t port61_before = 0; // what the guard restores
-char log_path[4096] = "";
 
 // Whether a machine directory stands for the PC; looked up once, before any
 // signal handler may need it.
@@ -79,7 +77,8 @@ void update_sound() {
                 speaker_wav_tone(sounding_count, samples);
             else
                 speaker_wav_silence(samples);
-        } else if (now_sounding) {
+        } else if (now_sounding && !wav_tried) {
+            wav_tried = true;
             char path[4096];
             wav_open = machine_path("speaker.wav", path, sizeof path) && speaker_wav_open(path);
             wav_origin_ms = now;
@@ -96,19 +95,11 @@ void update_sound() {
 // Appends "out8 0061 VV" to ports.log with async-signal-safe calls only, in
 // the port model's format.
 void log_port61_write(uint8_t value) {
-    if (!log_path[0])
-        return;
     const char* hex = "0123456789abcdef";
     char line[] = "out8 0061 VV\n";
     line[10] = hex[value >> 4];
     line[11] = hex[value & 15];
-    int fd = open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return;
-    if (write(fd, line, sizeof line - 1) < 0) {
-        // Nothing to be done about a lost log line while the program ends.
-    }
-    close(fd);
+    machine_log_write(line, sizeof line - 1);
 }
 
 void on_signal(int sig) {
@@ -126,8 +117,7 @@ void install_handlers() {
     if (handlers_installed)
         return;
     handlers_installed = true;
-    if (!machine_path("ports.log", log_path, sizeof log_path))
-        log_path[0] = '\0';
+    machine_log_prepare();
     struct sigaction action = {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);

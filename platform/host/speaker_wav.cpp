@@ -1,7 +1,11 @@
 #include "platform/host/speaker_wav.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
@@ -10,7 +14,72 @@ constexpr int16_t kAmplitude = 8192;
 constexpr uint32_t kHeaderBytes = 44;
 
 int wav_fd = -1;
-uint32_t data_bytes = 0;
+bool wav_regular = false; // a regular file, which can be cut back
+uint32_t data_bytes = 0;  // sample bytes written
+int64_t stated = -1;      // sample bytes that the header in the file states; -1 none yet
+char wav_path[4096] = "";
+
+// Appends text to a message buffer; async-signal-safe.
+void add(char* out, size_t n, size_t* at, const char* text) {
+    for (; *text && *at + 1 < n; ++text)
+        out[(*at)++] = *text;
+    out[*at] = '\0';
+}
+
+// "PROG: PATH cannot be written: REASON; WHAT IS LEFT." on standard error,
+// with async-signal-safe calls only (strerrordesc_np is a table lookup).
+void report(int err, const char* left) {
+    char line[sizeof wav_path + 256];
+    size_t at = 0;
+    const char* reason = strerrordesc_np(err);
+    const char* const parts[] = {
+        program_invocation_short_name,     ": ", wav_path, " cannot be written: ",
+        reason ? reason : "unknown error", "; ", left,     ".\n"};
+    for (const char* part : parts)
+        add(line, sizeof line, &at, part);
+    if (write(STDERR_FILENO, line, at) < 0) {
+        // Standard error is gone too: nothing else can be told.
+    }
+}
+
+// A write failed: the file is left as a whole wave file of the sound so far,
+// or removed, and nothing more is recorded.
+void give_up(int err) {
+    const char* left = "the sound is not recorded";
+    if (wav_regular && stated >= 0 && ftruncate(wav_fd, kHeaderBytes + stated) == 0) {
+        left = "it holds the sound up to there";
+    } else if (wav_regular && ftruncate(wav_fd, 0) == 0) {
+        struct stat link;
+        // A link stays; the empty file it leads to is no wave file to keep.
+        if (lstat(wav_path, &link) == 0 && S_ISREG(link.st_mode) && unlink(wav_path) == 0)
+            left = "it is removed";
+        else
+            left = "it is left empty";
+    }
+    close(wav_fd);
+    wav_fd = -1;
+    report(err, left);
+}
+
+// Writes n bytes at the file offset (offset < 0) or at `offset`; false, with
+// errno set, when not all of them could be written.
+bool write_all(const unsigned char* p, size_t n, off_t offset) {
+    while (n > 0) {
+        const ssize_t done = offset < 0 ? write(wav_fd, p, n) : pwrite(wav_fd, p, n, offset);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            if (done == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        p += done;
+        n -= static_cast<size_t>(done);
+        if (offset >= 0)
+            offset += done;
+    }
+    return true;
+}
 
 void put16(unsigned char* p, uint32_t v) {
     p[0] = static_cast<unsigned char>(v);
@@ -23,7 +92,7 @@ void put32(unsigned char* p, uint32_t v) {
 }
 
 // The RIFF header of a PCM file holding data_bytes bytes of samples.
-void write_header() {
+bool write_header() {
     unsigned char h[kHeaderBytes] = {'R', 'I', 'F', 'F', 0,   0,   0,   0, 'W', 'A', 'V',
                                      'E', 'f', 'm', 't', ' ', 0,   0,   0, 0,   0,   0,
                                      0,   0,   0,   0,   0,   0,   0,   0, 0,   0,   0,
@@ -37,8 +106,12 @@ void write_header() {
     put16(h + 32, 2);                   // bytes per sample frame
     put16(h + 34, 16);                  // bits per sample
     put32(h + 40, data_bytes);
-    if (pwrite(wav_fd, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h))
-        return; // a short write leaves a file that a reader rejects; nothing better to do
+    if (!write_all(h, sizeof h, 0)) {
+        give_up(errno);
+        return false;
+    }
+    stated = data_bytes;
+    return true;
 }
 
 // Appends samples; sample i is given by level(i).
@@ -51,8 +124,10 @@ template <typename Level> void append(uint32_t samples, Level level) {
         uint32_t n = 0;
         for (; n < sizeof chunk / 2 && done < samples; ++n, ++done)
             put16(chunk + 2 * n, static_cast<uint16_t>(level(done)));
-        if (write(wav_fd, chunk, 2 * n) != static_cast<ssize_t>(2 * n))
+        if (!write_all(chunk, 2 * n, -1)) {
+            give_up(errno);
             return;
+        }
         data_bytes += 2 * n;
     }
     write_header();
@@ -63,13 +138,34 @@ template <typename Level> void append(uint32_t samples, Level level) {
 bool speaker_wav_open(const char* path) {
     if (wav_fd >= 0)
         close(wav_fd);
-    wav_fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    wav_fd = -1;
     data_bytes = 0;
-    if (wav_fd < 0)
+    stated = -1;
+    const size_t len = std::strlen(path);
+    if (len >= sizeof wav_path) {
+        std::memcpy(wav_path, path, sizeof wav_path - 1);
+        wav_path[sizeof wav_path - 1] = '\0';
+        report(ENAMETOOLONG, "the sound is not recorded");
         return false;
-    write_header();
+    }
+    std::memcpy(wav_path, path, len + 1);
+    // O_NONBLOCK: a FIFO without a reader is refused at once instead of
+    // holding the program.
+    wav_fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (wav_fd < 0) {
+        report(errno, "the sound is not recorded");
+        return false;
+    }
+    fcntl(wav_fd, F_SETFL, fcntl(wav_fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat st;
+    wav_regular = fstat(wav_fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!write_header())
+        return false;
     // pwrite leaves the file offset alone: the samples follow the header.
-    return lseek(wav_fd, kHeaderBytes, SEEK_SET) == static_cast<off_t>(kHeaderBytes);
+    if (lseek(wav_fd, kHeaderBytes, SEEK_SET) == static_cast<off_t>(kHeaderBytes))
+        return true;
+    give_up(errno);
+    return false;
 }
 
 void speaker_wav_tone(uint32_t divisor, uint32_t samples) {

@@ -107,7 +107,7 @@ struct Row {
 
 std::string substitute(std::string text, const Scene& s) {
     const std::pair<const char*, std::string> keys[] = {
-        {"$BLK", s.block}, {"$NV", s.nvram}, {"$FILES", s.files}};
+        {"$BLK", s.block}, {"$NV", s.nvram}, {"$FILES", s.files}, {"$MACHINE", s.machine}};
     for (const auto& [key, value] : keys)
         for (size_t at; (at = text.find(key)) != std::string::npos;)
             text.replace(at, std::string(key).size(), value);
@@ -415,6 +415,9 @@ std::vector<Row> rows() {
          },
          255,
          service_error("BIOS Update Function cannot write NVRAM"),
+         // The full file system also ends the port log.
+         "ucload: $MACHINE/ports.log cannot be appended to: No space left on device; the port "
+         "log ends here.\n"
          "ucload: $NV: cannot be replaced: No space left on device\n"});
     return t;
 }

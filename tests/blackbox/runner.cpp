@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -127,6 +129,16 @@ Result run(const Run& job) {
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
+    constexpr uid_t kNobody = 65534;
+    const bool drop_root = job.unprivileged && geteuid() == 0;
+    if (drop_root) {
+        if (chown(root.c_str(), kNobody, kNobody) != 0)
+            throw std::runtime_error("chown failed");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (lchown(entry.path().c_str(), kNobody, kNobody) != 0)
+                throw std::runtime_error("chown failed");
+    }
+
     pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
@@ -140,6 +152,15 @@ Result run(const Run& job) {
         dup2(out, 1);
         dup2(err, 2);
         setpgid(0, 0);
+        if (job.file_size_limit > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit = {static_cast<rlim_t>(job.file_size_limit),
+                                  static_cast<rlim_t>(job.file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (drop_root &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(127);
         execve(prog.c_str(), argv.data(), envp.data());
         _exit(127);
     }

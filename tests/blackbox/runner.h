@@ -24,6 +24,12 @@ struct Run {
     std::string envblk;                                     // its initial bytes
     std::string machine;                                    // FWKIT_MACHINE ("" none)
     int timeout_seconds = 60;
+    // Run as user and group nobody when the tests run as root, so that file
+    // permissions hold as they do for a user (the run's files become nobody's).
+    bool unprivileged = false;
+    // Largest file the program may write (RLIMIT_FSIZE, SIGXFSZ ignored): a
+    // write beyond it fails as on a full disk. 0: no limit.
+    long file_size_limit = 0;
 };
 
 struct TempDir;
