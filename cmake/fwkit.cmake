@@ -16,6 +16,14 @@ if(FWKIT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build: every library carries libFuzzer's coverage instrumentation;
+# only the fuzz targets link the fuzzer itself (fuzz/CMakeLists.txt).
+if(FWKIT_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 set(FWKIT_LOGIC_FLAGS -fno-exceptions -fno-rtti -nostdinc++)
 
 option(FWKIT_DOS "Also build every program as a DOS executable (cmake/dos.cmake)" OFF)
