@@ -2,6 +2,10 @@
 
 #include "platform/cpuid.h"
 
-uint16_t processor_signature() {
-    return static_cast<uint16_t>(cpuid_leaf1_eax() & 0xFFFFu);
+namespace {
+constexpr uint32_t kSignatureBits = 0x0FFF3FFFu;
+} // namespace
+
+uint32_t processor_signature() {
+    return cpuid_leaf1_eax() & kSignatureBits;
 }

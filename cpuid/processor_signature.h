@@ -4,9 +4,12 @@
 
 #include <stdint.h>
 
-// The low 16 bits of EAX after CPUID with EAX = 1 (stepping, model, family,
-// processor type). Callers that need the 32-bit signature widen it with a zero
-// high word.
-uint16_t processor_signature();
+// The bits of EAX after CPUID with EAX = 1 that the update record's signature
+// field holds: stepping, model, family and processor type (bits 0-13) and the
+// extended model and family (bits 16-27). The reserved bits 14-15 and 28-31
+// read as 0. For every P6-era processor this is the 16-bit value it always
+// was; wider signatures are compared whole, so an update for one never takes
+// the slot of another whose low 16 bits are the same.
+uint32_t processor_signature();
 
 #endif

@@ -116,6 +116,25 @@ TEST(LoadUpdate, WritesTheChosenSlotOrWarnsAndOverwritesSlotZero) {
     }
 }
 
+// A processor whose signature is wider than 16 bits: its update replaces its
+// own slot, never the slot of the processor with the same low 16 bits.
+TEST(LoadUpdate, WideSignatureTakesItsOwnSlot) {
+    const std::string update = update_record({0x00010652, 0x34});
+    ServiceModel model;
+    model.cpu = 0x00010652;
+    model.slots = {update_record({0x0652, 0x10}), update_record({0x00010652, 0x30})};
+    LoadRun run = load(update, model);
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(run.service.written.size(), 1u);
+    EXPECT_EQ(run.service.written[0].first, 1);
+
+    // The reserved bits 14-15 and 28-31 of EAX are not part of the signature.
+    model.cpu = 0xF001C652;
+    run = load(update, model);
+    ASSERT_EQ(run.service.written.size(), 1u);
+    EXPECT_EQ(run.service.written[0].first, 1);
+}
+
 TEST(LoadUpdate, FailuresComeBackAsStatusValues) {
     const std::string update = update_record({0x0652, 0x20});
     ServiceModel search_fails;
