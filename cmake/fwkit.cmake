@@ -60,6 +60,13 @@ function(fwkit_program name)
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS} ${FWKIT_LOGIC_FLAGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
+  # Start-up as cheap as /bin/true's: the C++ runtime that the host bindings
+  # use is linked in, so the loader maps and relocates only the C library
+  # (libstdc++ alone doubled the start-up). The sanitizer builds keep the
+  # shared runtime their sanitizers expect.
+  if(NOT FWKIT_SANITIZE AND NOT FWKIT_FUZZ)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
+  endif()
   if(FWKIT_DOS)
     fwkit_dos_record(PROGRAMS ${name})
   endif()
