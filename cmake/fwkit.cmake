@@ -16,6 +16,14 @@ if(FWKIT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build: every library carries libFuzzer's coverage instrumentation;
+# only the fuzz targets link the fuzzer itself (fuzz/CMakeLists.txt).
+if(FWKIT_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 set(FWKIT_LOGIC_FLAGS -fno-exceptions -fno-rtti -nostdinc++)
 
 option(FWKIT_DOS "Also build every program as a DOS executable (cmake/dos.cmake)" OFF)
@@ -52,6 +60,13 @@ function(fwkit_program name)
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS} ${FWKIT_LOGIC_FLAGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
+  # Start-up as cheap as /bin/true's: the C++ runtime that the host bindings
+  # use is linked in, so the loader maps and relocates only the C library
+  # (libstdc++ alone doubled the start-up). The sanitizer builds keep the
+  # shared runtime their sanitizers expect.
+  if(NOT FWKIT_SANITIZE AND NOT FWKIT_FUZZ)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
+  endif()
   if(FWKIT_DOS)
     fwkit_dos_record(PROGRAMS ${name})
   endif()

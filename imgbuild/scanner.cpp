@@ -208,6 +208,11 @@ int screen() {
     return TOK_OTHERWORD;
 }
 
+void yyrestart() {
+    started = false;
+    ended = false;
+}
+
 int yylex() {
     if (!started) {
         buf[0] = '\n';

@@ -21,4 +21,9 @@ int yylex();
 // The code of the keyword yytext (any case), or TOK_OTHERWORD.
 int screen();
 
+// Starts the scanner afresh, as before its first call: the next yylex reads
+// new input from the start of a line (a fuzz target runs many scripts in one
+// process). File name copies already made stay valid.
+void yyrestart();
+
 #endif

@@ -1,0 +1,214 @@
+#include "fuzz/imgbuild/file_model.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "fuzz/support/exit_trap.h"
+#include "platform/file_replace.h"
+
+extern "C" FILE* __real_fopen(const char* name, const char* mode);
+
+namespace {
+
+struct Entry {
+    std::string path; // where the table keeps the file
+    bool unreadable = false, read_only = false;
+};
+
+std::string g_dir;
+std::map<std::string, Entry> g_entries;
+std::map<std::string, int> g_replaced;
+std::set<FILE*> g_open;
+size_t g_budget = 0;
+
+void remove_dir() {
+    for (const auto& [name, entry] : g_entries)
+        unlink(entry.path.c_str());
+    rmdir(g_dir.c_str());
+}
+
+Entry& entry(const std::string& name) {
+    if (g_dir.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fwkit-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        g_dir = pattern;
+        std::atexit(remove_dir);
+    }
+    auto it = g_entries.find(name);
+    if (it != g_entries.end())
+        return it->second;
+    // The stored name is a hash: any text names a file of the directory.
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : name)
+        h = (h ^ c) * 1099511628211ull;
+    char leaf[32];
+    std::snprintf(leaf, sizeof leaf, "/%016llx", static_cast<unsigned long long>(h));
+    Entry& e = g_entries[name];
+    e.path = g_dir + leaf;
+    return e;
+}
+
+bool exists(const Entry& e) {
+    struct stat st;
+    return stat(e.path.c_str(), &st) == 0;
+}
+
+// A file the run opened: the real file behind the stream it was given.
+struct Cookie {
+    FILE* real;
+    FILE* stream;
+};
+
+FILE* real_of(void* cookie) {
+    return static_cast<Cookie*>(cookie)->real;
+}
+
+ssize_t cookie_read(void* cookie, char* buf, size_t n) {
+    return static_cast<ssize_t>(std::fread(buf, 1, n, real_of(cookie)));
+}
+
+// Writes what the budget allows; a short count is a failed write.
+ssize_t cookie_write(void* cookie, const char* buf, size_t n) {
+    const size_t k = n < g_budget ? n : g_budget;
+    g_budget -= k;
+    if (k == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return static_cast<ssize_t>(std::fwrite(buf, 1, k, real_of(cookie)));
+}
+
+int cookie_seek(void* cookie, off64_t* pos, int whence) {
+    FILE* real = real_of(cookie);
+    if (fseeko(real, *pos, whence) != 0)
+        return -1;
+    *pos = ftello(real);
+    return 0;
+}
+
+int cookie_close(void* cookie) {
+    Cookie* c = static_cast<Cookie*>(cookie);
+    g_open.erase(c->stream);
+    const int result = std::fclose(c->real);
+    delete c;
+    return result;
+}
+
+FILE* model_open(const char* name, const char* mode) {
+    Entry& e = entry(name);
+    const bool present = exists(e);
+    const bool reads = mode[0] == 'r' || std::strchr(mode, '+');
+    const bool writes = mode[0] != 'r' || std::strchr(mode, '+');
+    if (!present && mode[0] == 'r') {
+        errno = ENOENT;
+        return nullptr;
+    }
+    if (present && ((reads && e.unreadable) || (writes && e.read_only))) {
+        errno = EACCES;
+        return nullptr;
+    }
+    FILE* real = __real_fopen(e.path.c_str(), mode);
+    if (!real)
+        return nullptr;
+    if (!present)
+        e.unreadable = e.read_only = false;
+    cookie_io_functions_t io = {cookie_read, cookie_write, cookie_seek, cookie_close};
+    Cookie* cookie = new Cookie{real, nullptr};
+    FILE* f = fopencookie(cookie, mode, io);
+    if (!f) {
+        std::fclose(real);
+        delete cookie;
+        return nullptr;
+    }
+    cookie->stream = f;
+    g_open.insert(f);
+    return f;
+}
+
+// Files a run that ended by exit left open (closing one erases it).
+void close_left_open() {
+    while (!g_open.empty())
+        std::fclose(*g_open.begin());
+}
+
+} // namespace
+
+extern "C" FILE* __wrap_fopen(const char* name, const char* mode) {
+    if (!exit_trap_active())
+        return __real_fopen(name, mode);
+    return model_open(name, mode);
+}
+
+void file_model_reset(const ModelFiles& files, size_t write_budget) {
+    close_left_open();
+    for (auto& [name, e] : g_entries)
+        unlink(e.path.c_str());
+    g_entries.clear();
+    g_replaced.clear();
+    for (const auto& [name, file] : files) {
+        Entry& e = entry(name);
+        FILE* f = __real_fopen(e.path.c_str(), "wb");
+        if (!f || std::fwrite(file.bytes.data(), 1, file.bytes.size(), f) != file.bytes.size() ||
+            std::fclose(f) != 0)
+            std::abort();
+        e.unreadable = file.unreadable;
+        e.read_only = file.read_only;
+    }
+    g_budget = write_budget;
+}
+
+ModelFiles file_model_contents() {
+    close_left_open();
+    ModelFiles files;
+    for (const auto& [name, e] : g_entries) {
+        FILE* f = __real_fopen(e.path.c_str(), "rb");
+        if (!f)
+            continue;
+        ModelFile& file = files[name];
+        char chunk[65536];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            file.bytes.append(chunk, got);
+        std::fclose(f);
+        file.unreadable = e.unreadable;
+        file.read_only = e.read_only;
+    }
+    return files;
+}
+
+const std::map<std::string, int>& file_model_replaced() {
+    return g_replaced;
+}
+
+// platform/file_replace.h over the table: every name is a plain file or none.
+bool file_is_replaceable(const char*) {
+    return true;
+}
+
+bool file_replace(const char* from, const char* to) {
+    Entry& source = entry(from);
+    Entry& target = entry(to);
+    const bool had_target = exists(target);
+    if (std::rename(source.path.c_str(), target.path.c_str()) != 0)
+        return false;
+    // The new file takes the old one's permission bits, as on the host.
+    if (!had_target) {
+        target.unreadable = source.unreadable;
+        target.read_only = source.read_only;
+    }
+    ++g_replaced[to];
+    return true;
+}
+
+void file_remove(const char* name) {
+    unlink(entry(name).path.c_str());
+}
