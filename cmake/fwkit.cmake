@@ -8,7 +8,10 @@
 #                               tools/check-logic-includes.sh narrows those to
 #                               the six that the DOS C library provides.
 
-set(FWKIT_WARNINGS -Wall -Wextra -Werror)
+set(FWKIT_WARNINGS -Wall -Wextra)
+if(FWKIT_WERROR)
+  list(APPEND FWKIT_WARNINGS -Werror)
+endif()
 
 if(FWKIT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
@@ -19,6 +22,12 @@ endif()
 set(FWKIT_LOGIC_FLAGS -fno-exceptions -fno-rtti -nostdinc++)
 
 option(FWKIT_DOS "Also build every program as a DOS executable (cmake/dos.cmake)" OFF)
+if(FWKIT_DOS AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # The DOS flags (-m16 code, -mstringop-strategy=loop, ...) are GCC's.
+  message(WARNING "FWKIT_DOS needs GCC (g++ -m16), not ${CMAKE_CXX_COMPILER_ID}: "
+                  "building the host programs only")
+  set(FWKIT_DOS OFF)
+endif()
 if(FWKIT_DOS)
   include(${CMAKE_CURRENT_LIST_DIR}/dos.cmake)
 endif()
