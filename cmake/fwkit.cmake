@@ -66,10 +66,13 @@ function(fwkit_program name)
   endif()
 endfunction()
 
-# fwkit_test(<name> <sources>... LIBS <libs>...)
-#   A GoogleTest executable, registered with CTest case by case.
+# fwkit_test(<name> <sources>... LIBS <libs>... [LABELS <labels>...])
+#   A GoogleTest executable, registered with CTest case by case. Its cases
+#   carry the CTest label LABELS, by default the folder they belong to: the
+#   program's (filever/, imgbuild/tests/: filever, imgbuild), or the one below
+#   tests/ (tests/cases/: cases). `ctest -L imgbuild` runs them.
 function(fwkit_test name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES FWKIT_NO_INSTALL ON)
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS})
@@ -78,5 +81,13 @@ function(fwkit_test name)
   target_compile_definitions(${name} PRIVATE
     FWKIT_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     FWKIT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+  if(NOT T_LABELS)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "^tests/" "" folder "${folder}")
+    string(REGEX REPLACE "/.*" "" T_LABELS "${folder}")
+  endif()
+  # CTest names a case as gtest does (a parameter by its name, never by a
+  # dump of its bytes).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES
+                       PROPERTIES LABELS "${T_LABELS}")
 endfunction()
