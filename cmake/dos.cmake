@@ -100,25 +100,51 @@ function(fwkit_dos_finish)
   fwkit_dos_floppy()
 endfunction()
 
-# The upgrade floppy (tools/make-floppy.sh): build/dos/fwkit-upgrade.img,
-# also alone with `cmake --build --preset dos --target floppy`.
+# What a DOS user gets: the upgrade floppy (tools/make-floppy.sh),
+# build/<preset>/fwkit-upgrade.img, also alone with `--target floppy`; and the
+# zip of the executables, the batch file and the manuals rendered as text
+# (tools/make-dos-zip.sh), build/<preset>/fwkit-<version>-dos.zip, also alone
+# with `--target dos-zip`.
 function(fwkit_dos_floppy)
-  set(names FILEVER.COM FLASHINV.COM LVLSHOW.COM IMGBUILD.COM UCLOAD.EXE ROMPROBE.COM
-            CPUSTEP.COM TONEA.COM TONEB.COM)
+  set(programs filever flashinv lvlshow imgbuild ucload romprobe cpustep tonea toneb)
   set(exes "")
-  foreach(n IN LISTS names)
-    list(APPEND exes ${FWKIT_DOS_BIN_DIR}/${n})
+  set(pages "")
+  foreach(p IN LISTS programs)
+    string(TOUPPER ${p} upper)
+    if(DEFINED FWKIT_DOS_EXE_${p})
+      list(APPEND exes ${FWKIT_DOS_BIN_DIR}/${upper}.EXE)
+    else()
+      list(APPEND exes ${FWKIT_DOS_BIN_DIR}/${upper}.COM)
+    endif()
+    get_target_property(dir ${p} SOURCE_DIR)
+    list(APPEND pages ${dir}/${p}.1)
   endforeach()
+  set(staging ${PROJECT_SOURCE_DIR}/tools/stage-dos-files.sh ${PROJECT_SOURCE_DIR}/tools/dos-manual.sh
+              ${PROJECT_SOURCE_DIR}/examples/dos/upgrade.bat)
+
   set(img ${CMAKE_BINARY_DIR}/fwkit-upgrade.img)
   file(GLOB samples ${PROJECT_SOURCE_DIR}/examples/disk/*.bin)
   add_custom_command(OUTPUT ${img}
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh ${img} ${FWKIT_DOS_BIN_DIR}
-            ${PROJECT_SOURCE_DIR}
-    DEPENDS ${exes} ${samples} ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh
-            ${PROJECT_SOURCE_DIR}/examples/dos/upgrade.bat
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh ${img} ${PROJECT_SOURCE_DIR}
+            ${exes} ${pages}
+    DEPENDS ${exes} ${pages} ${samples} ${staging} ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh
             ${PROJECT_SOURCE_DIR}/examples/updates/ZOK.BIN
     COMMENT "Building the upgrade floppy ${img}")
   add_custom_target(floppy ALL DEPENDS ${img})
+
+  set(zip ${CMAKE_BINARY_DIR}/fwkit-${PROJECT_VERSION}-dos.zip)
+  add_custom_command(OUTPUT ${zip}
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/make-dos-zip.sh ${zip} ${PROJECT_SOURCE_DIR}
+            ${exes} ${pages}
+    DEPENDS ${exes} ${pages} ${staging} ${PROJECT_SOURCE_DIR}/tools/make-dos-zip.sh
+    COMMENT "Building the DOS zip ${zip}")
+  add_custom_target(dos-zip ALL DEPENDS ${zip})
+
+  if(FWKIT_TESTS)
+    add_test(NAME dos_zip_and_floppy_carry_the_manuals
+      COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/check-dos-files.py ${zip} ${img} ${exes})
+    set_tests_properties(dos_zip_and_floppy_carry_the_manuals PROPERTIES LABELS package)
+  endif()
 endfunction()
 
 # Links one program: crt0 first, then its objects, its libraries' twins and

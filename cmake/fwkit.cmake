@@ -8,7 +8,10 @@
 #                               tools/check-logic-includes.sh narrows those to
 #                               the six that the DOS C library provides.
 
-set(FWKIT_WARNINGS -Wall -Wextra -Werror)
+set(FWKIT_WARNINGS -Wall -Wextra)
+if(FWKIT_WERROR)
+  list(APPEND FWKIT_WARNINGS -Werror)
+endif()
 
 if(FWKIT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
@@ -27,6 +30,12 @@ endif()
 set(FWKIT_LOGIC_FLAGS -fno-exceptions -fno-rtti -nostdinc++)
 
 option(FWKIT_DOS "Also build every program as a DOS executable (cmake/dos.cmake)" OFF)
+if(FWKIT_DOS AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # The DOS flags (-m16 code, -mstringop-strategy=loop, ...) are GCC's.
+  message(WARNING "FWKIT_DOS needs GCC (g++ -m16), not ${CMAKE_CXX_COMPILER_ID}: "
+                  "building the host programs only")
+  set(FWKIT_DOS OFF)
+endif()
 if(FWKIT_DOS)
   include(${CMAKE_CURRENT_LIST_DIR}/dos.cmake)
 endif()
@@ -72,16 +81,28 @@ function(fwkit_program name)
   endif()
 endfunction()
 
-# fwkit_test(<name> <sources>... LIBS <libs>...)
-#   A GoogleTest executable, registered with CTest case by case.
+# fwkit_test(<name> <sources>... LIBS <libs>... [LABELS <labels>...])
+#   A GoogleTest executable, registered with CTest case by case. Its cases
+#   carry the CTest label LABELS, by default the folder they belong to: the
+#   program's (filever/, imgbuild/tests/: filever, imgbuild), or the one below
+#   tests/ (tests/cases/: cases). `ctest -L imgbuild` runs them.
 function(fwkit_test name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  set_target_properties(${name} PROPERTIES FWKIT_NO_INSTALL ON)
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     FWKIT_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     FWKIT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+  if(NOT T_LABELS)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "^tests/" "" folder "${folder}")
+    string(REGEX REPLACE "/.*" "" T_LABELS "${folder}")
+  endif()
+  # CTest names a case as gtest does (a parameter by its name, never by a
+  # dump of its bytes).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES
+                       PROPERTIES LABELS "${T_LABELS}")
 endfunction()

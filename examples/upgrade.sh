@@ -33,6 +33,8 @@ for prog in flashinv filever lvlshow romprobe cpustep ucload; do
     if [ ! -x "$bin/$prog" ]; then
         echo "upgrade.sh: $bin/$prog is missing; build the kit first:" >&2
         echo "  cmake --preset default && cmake --build --preset default" >&2
+        echo "or name the folder of the programs (BUILD/bin after cmake -B BUILD, or /usr/bin):" >&2
+        echo "  FWKIT_BIN=BUILD/bin $0" >&2
         exit 2
     fi
 done

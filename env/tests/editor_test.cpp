@@ -33,6 +33,11 @@ struct EditCase {
     std::string after;
 };
 
+// gtest shows a case by its name, not by the bytes of the struct.
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class Edit : public testing::TestWithParam<EditCase> {};
 
 TEST_P(Edit, GivesTheExpectedBlock) {
@@ -83,6 +88,10 @@ struct NoRoomCase {
     std::string before;
     size_t value_length;
 };
+
+void PrintTo(const NoRoomCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class NoRoom : public testing::TestWithParam<NoRoomCase> {};
 

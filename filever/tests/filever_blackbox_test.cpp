@@ -50,6 +50,11 @@ struct RecommendCase {
     const char* rcmd;
 };
 
+// gtest shows a case by its name, not by the bytes of the struct.
+void PrintTo(const RecommendCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class Recommend : public testing::TestWithParam<RecommendCase> {};
 
 TEST_P(Recommend, WritesDiskVersionAndRecommendation) {

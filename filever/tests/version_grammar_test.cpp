@@ -2,6 +2,7 @@
 // two versions compare.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "filever/getver.h"
@@ -52,6 +53,25 @@ const GrammarCase kCases[] = {
     {"1.02.03 AND A LONG TAIL OF WORDS BEHIND IT", true, "1.02.03 AND A LONG TAIL OF WO", 1, 2, 3},
 };
 
+// gtest shows a case by its text, quoted.
+void PrintTo(const GrammarCase& c, std::ostream* os) {
+    *os << testing::PrintToString(std::string(c.text));
+}
+
+// The case's number and its text in letters, digits and underscores (cut at
+// 32), e.g. 3_version_1_20 for "version: 1.20".
+std::string case_name(const testing::TestParamInfo<GrammarCase>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* p = info.param.text; *p && name.size() < 32; ++p) {
+        const bool word = std::isalnum(static_cast<unsigned char>(*p));
+        if (word || name.back() != '_')
+            name += word ? *p : '_';
+    }
+    while (name.back() == '_')
+        name.pop_back();
+    return name;
+}
+
 class Grammar : public testing::TestWithParam<GrammarCase> {};
 
 TEST_P(Grammar, RecognisesTheVersion) {
@@ -70,7 +90,7 @@ TEST_P(Grammar, RecognisesTheVersion) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(IsVersion, Grammar, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(IsVersion, Grammar, testing::ValuesIn(kCases), case_name);
 
 TEST(IsVersion, EditsTheTextInPlace) {
     char upper[] = "1.0a.02,"; // upper-cased, trailing comma removed

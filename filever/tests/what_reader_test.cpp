@@ -35,6 +35,11 @@ const ReaderCase kCases[] = {
      {std::string(99, 'a'), "Z", ""}},
 };
 
+// gtest shows a case by its name, not by the bytes of the struct.
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class Reader : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(Reader, GivesEveryTextInEveryBlockSize) {

@@ -14,6 +14,15 @@ namespace {
 const std::string kSyntax1 = "syntax error on line 1\n";
 const std::string kOverflow = "flex input buffer overflowed\n";
 
+// head, then n copies of c. Built by appending: a literal prepended to a
+// temporary string (`";" + std::string(n, c)`) draws a false -Wrestrict from
+// GCC 12 at -O3.
+std::string run_after(const char* head, size_t n, char c) {
+    std::string s = head;
+    s.append(n, c);
+    return s;
+}
+
 // BUFFER first count: the verbose lines show both numbers.
 Case Window(const std::string& first, const std::string& count, long size, unsigned long origin) {
     return {.name = first + " " + count,
@@ -77,7 +86,7 @@ TEST(ImgbuildScanner, TextModeInput) {
          .err = "syntax error on line 5\n",
          .files = {{"o", "AB"}}},
         {.name = "CR LF right after a full 127-character piece",
-         .script = ";" + std::string(126, 'c') + "\r\nBUFFER 0 1\r\nOUTPUT \"o\"\r\n",
+         .script = run_after(";", 126, 'c') + "\r\nBUFFER 0 1\r\nOUTPUT \"o\"\r\n",
          .files = {{"o", std::string(1, '\0')}}},
         {.name = "Ctrl-Z ends the input",
          .script = "BUFFER 0 1\nOUTPUT \"o\"\n\x1aOUTPUT \"p\"\n",
@@ -135,13 +144,13 @@ TEST(ImgbuildScanner, LongTokens) {
         {"254 characters later in the line", word_at(100, 254), overflow},
         // A closing quote ends its token without a look at the next character,
         // so this one needs no third piece.
-        {"a file name of 254 characters that begins its line",
-         "\"" + std::string(252, 'n') + "\"\n", accepted},
+        {"a file name of 254 characters that begins its line", run_after("\"", 252, 'n') + "\"\n",
+         accepted},
         {"...or the second piece of its line",
-         std::string(127, ' ') + "\"" + std::string(252, 'n') + "\"\n", accepted},
-        {"a file name of 255 characters", "\"" + std::string(253, 'n') + "\"\n", overflow},
-        {"a comment line of 253 characters", ";" + std::string(252, 'c') + "\n", {}},
-        {"a comment line of 260 characters", ";" + std::string(259, 'c') + "\n", overflow},
+         std::string(127, ' ') + run_after("\"", 252, 'n') + "\"\n", accepted},
+        {"a file name of 255 characters", run_after("\"", 253, 'n') + "\"\n", overflow},
+        {"a comment line of 253 characters", run_after(";", 252, 'c') + "\n", {}},
+        {"a comment line of 260 characters", run_after(";", 259, 'c') + "\n", overflow},
         {"a run of 300 blanks", std::string(300, ' ') + "\n", overflow},
     };
     for (const Long& l : cases) {
@@ -158,7 +167,7 @@ TEST(ImgbuildScanner, LongTokens) {
            .err = kSyntax1,
            .files = {{"o", std::string(1, '\0')}}});
     Check({.name = "a long number in a statement",
-           .script = "BUFFER 0 " + std::string(120, '0') + "1\n",
+           .script = run_after("BUFFER 0 ", 120, '0') + "1\n",
            .out = kBanner + AllocLines(1, 0, 0),
            .args = {"-v"}});
 }
@@ -167,7 +176,7 @@ TEST(ImgbuildScanner, LastTokenWhenTheBufferMovesAtTheEnd) {
     // A 120-character line first, so that the last token of the input ends
     // at or beyond position 127: the look for its next character moves it to
     // the start of the buffer and then meets the end of the input.
-    const std::string pad = ";" + std::string(118, 'c') + "\n";
+    const std::string pad = run_after(";", 118, 'c') + "\n";
     const Case cases[] = {
         {.name = "a keyword: shifted, so its fault at the end is reported",
          .script = pad + "foo\n\nINPUT",

@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
 #pragma GCC diagnostic pop
     char buf[16];
 #pragma GCC diagnostic push
+#ifndef __clang__                                    // a warning of GCC's only
 #pragma GCC diagnostic ignored "-Wformat-truncation" // the cut is what is checked
+#endif
     int n = snprintf(buf, sizeof buf, "%s-%d", "truncated-output", 12345);
 #pragma GCC diagnostic pop
     printf("[%s|%d]\n", buf, n);
