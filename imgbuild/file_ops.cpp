@@ -7,7 +7,6 @@
 #include "platform/image_buffer.h"
 
 namespace {
-const int32_t kChunk = 0x8000; // files move in pieces of at most 32 KB
 const uint16_t kExeSignature = 0x5A4D;
 
 HDRTYPE exehdr;
@@ -69,9 +68,9 @@ void GetFile(int ftype, const char* fname, int32_t address) {
         imagesize = ExamineBin(fname);
     else
         return;
-    if (address < BufferOrigin || address > AddressAdd(BufferOrigin, BufferSize - 1))
+    if (address < BufferOrigin || address > WindowLast())
         Fatal("Address out of range.\n");
-    int32_t AvailableSize = AddressSub(AddressAdd(BufferOrigin, BufferSize), address);
+    int32_t AvailableSize = AddressAdd(AddressSub(WindowLast(), address), 1);
     if (AvailableSize < imagesize)
         Fatal("File too large for buffer range.\n");
     const uint32_t offset = static_cast<uint32_t>(AddressSub(address, BufferOrigin));
@@ -88,15 +87,10 @@ void GetFile(int ftype, const char* fname, int32_t address) {
     FILE* file = OpenForReading(fname);
     if (fseek(file, StartOffset, SEEK_SET) != 0)
         Fatal("Cannot read file\n");
-    uint32_t position = offset;
-    while (imagesize > 0) {
-        int32_t ChunkSize = imagesize < kChunk ? imagesize : kChunk;
-        size_t SizeRead = image_buffer_read(file, position, static_cast<size_t>(ChunkSize));
-        if (SizeRead < static_cast<size_t>(ChunkSize))
-            Fatal("Cannot read file\n");
-        position += static_cast<uint32_t>(ChunkSize);
-        imagesize -= ChunkSize;
-    }
+    // One request: the platform moves the bytes in the pieces it can.
+    const size_t wanted = imagesize > 0 ? static_cast<size_t>(imagesize) : 0;
+    if (wanted > 0 && image_buffer_read(file, offset, wanted) < wanted)
+        Fatal("Cannot read file\n");
     fclose(file);
 }
 

@@ -16,8 +16,7 @@ uint8_t bsum(const brange* range) {
 
 void Sub1Byte(uint32_t address, uint8_t operand) {
     const uint32_t first = static_cast<uint32_t>(BufferOrigin);
-    if (address < first ||
-        address > static_cast<uint32_t>(AddressAdd(BufferOrigin, BufferSize - 1)))
+    if (address < first || address > static_cast<uint32_t>(WindowLast()))
         Fatal("Address out of range.\n");
     if (verbose)
         printf("Subtracting 0x%x from location 0x%lx.\n", static_cast<unsigned>(operand),

@@ -10,7 +10,7 @@ int32_t BufferOrigin = 0xE0000;
 int32_t BufferSize = 0x20000;
 int16_t BufferExists = 0;
 int16_t verbose = 0;
-int16_t lineno = 1;
+int32_t lineno = 1;
 
 void GetBuffer(const brange* range) {
     if (BufferExists)
@@ -18,15 +18,16 @@ void GetBuffer(const brange* range) {
     if (range) {
         BufferOrigin = range->first;
         BufferSize = AddressAdd(AddressSub(range->last, range->first), 1);
-        if (BufferSize < 1)
+        // The ends in address order: a window never wraps past FFFFFFFFh to 0.
+        if (BufferSize < 1 ||
+            static_cast<uint32_t>(range->last) < static_cast<uint32_t>(range->first))
             Fatal("BUFFER FROM value is greater than TO value.\n");
     }
     if (verbose) {
         printf("Allocating buffer of %ld bytes.\n", static_cast<long>(BufferSize));
         printf("Buffer corresponds to 0x%lx through 0x%lx.\n",
                static_cast<unsigned long>(static_cast<uint32_t>(BufferOrigin)),
-               static_cast<unsigned long>(
-                   static_cast<uint32_t>(AddressAdd(BufferOrigin, BufferSize - 1))));
+               static_cast<unsigned long>(static_cast<uint32_t>(WindowLast())));
     }
     if (!image_buffer_create(static_cast<uint32_t>(BufferSize)))
         Fatal("Insufficient memory for buffer.\n");
@@ -39,15 +40,17 @@ void Range2PtrSize(const brange* range, uint32_t* offset, int32_t* size, brange*
         *size = BufferSize;
         if (effective) {
             effective->first = BufferOrigin;
-            effective->last = AddressAdd(BufferOrigin, BufferSize - 1);
+            effective->last = WindowLast();
         }
         return;
     }
-    const int32_t end = AddressAdd(BufferOrigin, BufferSize); // one past the window
-    if (range->first < BufferOrigin || range->first >= end)
+    // Against the window's last address, which (unlike the address after
+    // it) exists for a window that ends at 7FFFFFFFh or FFFFFFFFh.
+    const int32_t last = WindowLast();
+    if (range->first < BufferOrigin || range->first > last)
         Fatal("FROM value out of buffer range.\n");
     *offset = static_cast<uint32_t>(AddressSub(range->first, BufferOrigin));
-    if (range->last >= end)
+    if (range->last > last)
         Fatal("TO value out of buffer range.\n");
     if (range->last < range->first)
         Fatal("FROM value is greater than TO value.\n");
@@ -62,11 +65,12 @@ void Range2PtrSize(const brange* range, uint32_t* offset, int32_t* size, brange*
 }
 
 void yyerror(const char* s) {
-    fprintf(stderr, "%s on line %d\n", s, pcyytoken == TOK_NEWLINE ? lineno - 1 : lineno);
+    fprintf(stderr, "%s on line %d\n", s,
+            static_cast<int>(pcyytoken == TOK_NEWLINE ? lineno - 1 : lineno));
 }
 
-void FatalOnLine(int line, const char* s) {
-    fprintf(stderr, "FATAL ERROR on line %d: %s", line, s);
+void FatalOnLine(int32_t line, const char* s) {
+    fprintf(stderr, "FATAL ERROR on line %d: %s", static_cast<int>(line), s);
     exit(255);
 }
 

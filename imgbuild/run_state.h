@@ -12,7 +12,7 @@ extern int32_t BufferOrigin; // the address of the buffer's first byte
 extern int32_t BufferSize;   // bytes in the buffer
 extern int16_t BufferExists; // 1 once the buffer has been created
 extern int16_t verbose;      // progress messages on standard output
-extern int16_t lineno;       // line ends returned by the scanner, plus 1
+extern int32_t lineno;       // line ends returned by the scanner, plus 1
 
 // Creates the zero-filled buffer for range, or for the default window when
 // range is null. Returns only on success.
@@ -32,14 +32,20 @@ void yyerror(const char* s);
 
 // The same on an explicit line: the segment and offset check of an address
 // runs before its line end has been read.
-[[noreturn]] void FatalOnLine(int line, const char* s);
+[[noreturn]] void FatalOnLine(int32_t line, const char* s);
 
-// Wrapping 32-bit address arithmetic (the window's end may lie at 2^31).
+// Wrapping 32-bit address arithmetic (the address after a window may lie at
+// 2^31 or 2^32).
 inline int32_t AddressAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 inline int32_t AddressSub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// The window's last address.
+inline int32_t WindowLast() {
+    return AddressAdd(BufferOrigin, BufferSize - 1);
 }
 
 #endif

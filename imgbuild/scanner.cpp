@@ -273,7 +273,7 @@ int yylex() {
             token = TOK_FILENAME;
             break;
         case 8:
-            lineno = static_cast<int16_t>(lineno + 1);
+            lineno = static_cast<int32_t>(static_cast<uint32_t>(lineno) + 1); // no overflow trap
             token = TOK_NEWLINE;
             break;
         case 9:

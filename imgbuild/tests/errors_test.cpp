@@ -27,6 +27,12 @@ TEST(ImgbuildErrors, FatalMessagesNameTheStatementsLine) {
               "BUFFER FROM value is greater than TO value."),
         Fatal("BUFFER count 0", "; c\nBUFFER 0xF0000 0\n", 2,
               "BUFFER FROM value is greater than TO value."),
+        Fatal("BUFFER reversed as addresses, ordered as signed numbers",
+              "BUFFER 0xFFFFFF00 - 0xFF\n", 1, "BUFFER FROM value is greater than TO value."),
+        Fatal("BUFFER whose last address wrapped modulo 2^32", "BUFFER 0xFFFF0000 - 99999999999\n",
+              1, "BUFFER FROM value is greater than TO value."),
+        Fatal("BUFFER count that runs past FFFFFFFFh", "BUFFER 0xFFFFFF00 0x200\n", 1,
+              "BUFFER FROM value is greater than TO value."),
         Fatal("FROM below the window", "OUTPUT \"o\" 0xDFFFF - 0xE0000\n", 1,
               "FROM value out of buffer range."),
         Fatal("FROM beyond the window", "MOV 0x100000 - 0x100000 BYTE 1\n", 1,
@@ -60,8 +66,59 @@ TEST(ImgbuildErrors, FatalMessagesNameTheStatementsLine) {
 }
 
 TEST(ImgbuildErrors, WindowEdgesAreInside) {
-    Check({.name = "the whole default window",
-           .script = "MOV 0xE0000 - 0xFFFFF BYTE 0\nMOV 0xFFFFC DWORD 1\n"});
+    // Every statement at both edges of windows that end at the top of each
+    // half of the address space, whose address after the window wraps.
+    const char* const kEdges = "MOV {F} - {L} BYTE 0x11\nMOV {L} BYTE 0x22\n"
+                               "SUB {F} BYTESUM {F} - {L}\nINPUT BIN \"b1\" {L}\n"
+                               "OUTPUT \"o\" {F} - {L}\n";
+    auto edges = [&](const std::string& first, const std::string& last) {
+        std::string s = std::string("BUFFER ") + first + " - " + last + "\n" + kEdges;
+        for (auto [key, value] : {std::pair{"{F}", first}, std::pair{"{L}", last}})
+            for (size_t at; (at = s.find(key)) != std::string::npos;)
+                s.replace(at, 3, value);
+        return s;
+    };
+    const Files one_byte = {{"b1", "x"}};
+    const Case cases[] = {
+        {.name = "the whole default window",
+         .script = "MOV 0xE0000 - 0xFFFFF BYTE 0\nMOV 0xFFFFC DWORD 1\n"},
+        {.name = "a window whose last address is 7FFFFFFFh",
+         .script = edges("0x7FFFFFF0", "0x7FFFFFFF"),
+         .given = one_byte,
+         .files = {{"o", "\xf0" + std::string(14, '\x11') + "x"}}},
+        {.name = "a window whose last address is FFFFFFFFh",
+         .script = edges("0xFFFFFFF0", "0xFFFFFFFF"),
+         .given = one_byte,
+         .files = {{"o", "\xf0" + std::string(14, '\x11') + "x"}}},
+        {.name = "past the window that ends at 7FFFFFFFh",
+         .script = "BUFFER 0x7FFFFFF0 - 0x7FFFFFFF\nMOV 0x7FFFFFFF WORD 1\n",
+         .exit_code = 255,
+         .err = FatalOn(2, "FROM value is greater than TO value.")},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST(ImgbuildErrors, LineNumbersBeyond16Bits) {
+    const std::string lines_32767(32767, '\n'), lines_65535(65535, '\n');
+    const Case cases[] = {
+        {.name = "a syntax error on line 32768",
+         .script = lines_32767 + "foo\n",
+         .err = "syntax error on line 32768\n"},
+        {.name = "a syntax error on line 65536, found at its line end",
+         .script = lines_65535 + "MOV 0\n",
+         .err = "syntax error on line 65536\n"},
+        {.name = "a fatal error on line 65537",
+         .script = lines_65535 + "\nMOV 0x10000:0 BYTE 1\n",
+         .exit_code = 255,
+         .err = FatalOn(65537, "Segment and offset must be <64K.")},
+        {.name = "a statement's fatal error on line 100001",
+         .script = std::string(100000, '\n') + "MOV 0xE0000 BYTE 0x100\n",
+         .exit_code = 255,
+         .err = FatalOn(100001, "Operand too large.")},
+    };
+    for (const Case& c : cases)
+        Check(c);
 }
 
 TEST(ImgbuildErrors, SyntaxErrorsAndRecovery) {

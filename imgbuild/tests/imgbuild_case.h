@@ -5,6 +5,9 @@
 #ifndef FWKIT_IMGBUILD_TESTS_IMGBUILD_CASE_H
 #define FWKIT_IMGBUILD_TESTS_IMGBUILD_CASE_H
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -32,6 +35,33 @@ struct Case {
 
 // Runs the case and reports every difference (gtest expectations).
 void Check(const Case& c);
+
+// A file given to a DirCase with its permission bits.
+struct ModeFile {
+    std::string name;
+    std::string bytes;
+    mode_t mode = 0644;
+};
+
+// A run where permissions matter: imgbuild runs in a fresh directory of its
+// own, as an unprivileged user when the tests run as root (so that a file
+// of mode 0200 cannot be read), optionally with one resource limit lowered
+// (the signal of an exceeded file size ignored, so that writes just fail).
+struct DirCase {
+    std::string name = "";
+    std::string script = "";
+    std::vector<ModeFile> given = {};
+    int exit_code = 0;
+    std::string err = ""; // compared exactly
+    std::string out = ""; // compared exactly
+    Files files = {};     // the directory afterwards: exactly these files
+    std::vector<std::string> args = {};
+    int resource = -1; // RLIMIT_FSIZE, RLIMIT_AS or -1
+    rlim_t limit = 0;
+};
+
+// Runs the case and reports every difference (gtest expectations).
+void CheckInDir(const DirCase& c);
 
 // Bytes from a list of values.
 std::string Bytes(std::initializer_list<int> values);

@@ -1,6 +1,8 @@
 // Host binding of the image buffer: one flat block from calloc.
 #include "platform/image_buffer.h"
 
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +23,15 @@ inline uint8_t FoldLanes(uint64_t acc) {
 } // namespace
 
 bool image_buffer_create(uint32_t size) {
-    g_block = static_cast<uint8_t*>(std::calloc(size, 1));
-    return g_block != nullptr;
+    // Fresh anonymous memory is zero. Huge pages, where the system gives
+    // them, take a large window's first touch with a few hundred page faults
+    // instead of one per 4 KB.
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return false;
+    madvise(block, size, MADV_HUGEPAGE);
+    g_block = static_cast<uint8_t*>(block);
+    return true;
 }
 
 uint8_t image_buffer_get(uint32_t offset) {
