@@ -4,6 +4,7 @@
 
 #include "imgbuild/output_file.h"
 #include "imgbuild/run_state.h"
+#include "platform/file_cause.h"
 #include "platform/image_buffer.h"
 
 namespace {
@@ -16,9 +17,11 @@ uint16_t Le16(const unsigned char* p) {
 }
 
 FILE* OpenForReading(const char* fname) {
-    FILE* file = fopen(fname, "rb");
-    if (!file)
+    FILE* file = file_open_input(fname);
+    if (!file) {
+        file_cause(fname, FileAction::open_for_reading);
         Fatal("Cannot open file.\n");
+    }
     return file;
 }
 

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "platform/file_cause.h"
 #include "platform/file_replace.h"
 #include "platform/image_buffer.h"
 
@@ -48,18 +49,26 @@ bool TempNameBeside(const char* name, int k, char* out, size_t size) {
 }
 
 OutputStatus WriteBufferToFile(const char* name, uint32_t offset, int32_t size) {
-    if (!file_final_name(name, target, sizeof target))
+    // Each failure names its cause (on the host) before anything else runs.
+    if (!file_final_name(name, target, sizeof target)) {
+        file_cause(name, FileAction::open_for_writing);
         return OutputStatus::cannot_open;
+    }
     const FileKind kind = file_kind(target);
     switch (kind) {
     case FileKind::refused:
+        file_cause(target, FileAction::open_for_writing);
         return OutputStatus::cannot_open;
     case FileKind::device: {
         FILE* file = fopen(target, "wb");
-        if (!file)
+        if (!file) {
+            file_cause(target, FileAction::open_for_writing);
             return OutputStatus::cannot_open;
+        }
         bool ok = WriteAll(file, offset, size);
         ok = fclose(file) == 0 && ok; // a failed close: unflushed data
+        if (!ok)
+            file_cause(target, FileAction::write);
         return ok ? OutputStatus::ok : OutputStatus::cannot_write;
     }
     case FileKind::absent:
@@ -75,13 +84,21 @@ OutputStatus WriteBufferToFile(const char* name, uint32_t offset, int32_t size) 
         if (!file)
             continue;
         bool written = WriteAll(file, offset, size);
-        written = file_finish(file) && written;
+        if (!written)
+            file_cause(target, FileAction::write);
+        if (!file_finish(file) && written) {
+            file_cause(target, FileAction::write);
+            written = false;
+        }
         if (written && file_replace(temp, target))
             return OutputStatus::ok;
+        if (written)
+            file_cause(target, FileAction::replace);
         file_remove(temp);
         // A new file that cannot take its name could not be created there.
         return written && kind == FileKind::absent ? OutputStatus::cannot_open
                                                    : OutputStatus::cannot_write;
     }
+    file_cause(target, FileAction::create_beside);
     return OutputStatus::cannot_open;
 }

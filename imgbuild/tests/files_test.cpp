@@ -16,6 +16,11 @@
 namespace imgbuild_test {
 namespace {
 
+const char kNoRead[] = "cannot be opened for reading";
+const char kNoWrite[] = "cannot be written";
+const char kNoTemp[] = "no temporary file can be created beside it";
+const char kNoEnd[] = "cannot be written to the end";
+
 std::string Pattern(size_t n, int seed = 0) {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i)
@@ -86,11 +91,13 @@ TEST(ImgbuildFiles, LoadingAndItsChecks) {
         {.name = "a missing file is reported before a wrong address",
          .script = "INPUT BIN \"none\" 0x100000\n",
          .exit_code = 255,
-         .err = FatalOn(1, "Cannot open file.")},
+         .err =
+             Cause("none", kNoRead, "No such file or directory") + FatalOn(1, "Cannot open file.")},
         {.name = "missing EXE",
          .script = "INPUT EXE \"none\"\n",
          .exit_code = 255,
-         .err = FatalOn(1, "Cannot open file.")},
+         .err =
+             Cause("none", kNoRead, "No such file or directory") + FatalOn(1, "Cannot open file.")},
         {.name = "EXE shorter than its header",
          .script = "INPUT EXE \"s\"\n",
          .exit_code = 255,
@@ -127,13 +134,15 @@ TEST(ImgbuildFiles, OutputFailures) {
         {.name = "a full device: the earlier output stays, nothing else is touched",
          .script = "BUFFER 0 100\nOUTPUT \"keep\"\nOUTPUT \"/dev/full\"\nOUTPUT \"late\"\n",
          .exit_code = 255,
-         .err = FatalOn(3, "Cannot write file"),
+         .err = Cause("/dev/full", kNoEnd, "No space left on device") +
+                FatalOn(3, "Cannot write file"),
          .given = {{"old", old}},
          .files = {{"keep", std::string(100, '\0')}}},
         {.name = "a directory that does not exist",
          .script = "OUTPUT \"no/such/dir/o\"\n",
          .exit_code = 255,
-         .err = FatalOn(1, "Cannot open file.")},
+         .err = Cause("no/such/dir/o", kNoTemp, "No such file or directory") +
+                FatalOn(1, "Cannot open file.")},
         {.name = "range checked before any file is touched",
          .script = "OUTPUT \"o\" 0xF0000 - 0x100000\n",
          .exit_code = 255,
@@ -174,7 +183,7 @@ TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
          .script = "BUFFER 0 16\nOUTPUT \"keep.bin\"\n",
          .given = keep_and_taken,
          .exit_code = 255,
-         .err = FatalOn(2, "Cannot open file."),
+         .err = Cause("keep.bin", kNoTemp, "File exists") + FatalOn(2, "Cannot open file."),
          .files = keep_and_taken_after},
         {.name = "a user's write-only file under the temporary name is passed by",
          .script = std::string(kFill) + "OUTPUT \"o.bin\"\n",
@@ -184,7 +193,7 @@ TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
          .script = std::string(kFill) + "OUTPUT \"keep.bin\"\n",
          .given = {{"keep.bin", old, 0200}},
          .exit_code = 255,
-         .err = FatalOn(2, "Cannot write file"),
+         .err = Cause("keep.bin", kNoEnd, "File too large") + FatalOn(2, "Cannot write file"),
          .files = {{"keep.bin", old}},
          .resource = RLIMIT_FSIZE,
          .limit = 65536},
@@ -192,7 +201,7 @@ TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
          .script = std::string(kFill) + "OUTPUT \"img.bin\"\nOUTPUT \"new.bin\"\n",
          .given = {{"img.bin", old}},
          .exit_code = 255,
-         .err = FatalOn(2, "Cannot write file"),
+         .err = Cause("img.bin", kNoEnd, "File too large") + FatalOn(2, "Cannot write file"),
          .out = kBanner + DefaultAlloc() + "Moving 0x55 into locations 0xe0000-0xfffff.\n" +
                 "Writing file img.bin, 131072 bytes\nfrom buffer address 0xe0000 to 0xfffff\n",
          .files = {{"img.bin", old}},
@@ -202,14 +211,14 @@ TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
         {.name = "a new file that cannot be completed is not left behind",
          .script = "OUTPUT \"new.bin\"\n",
          .exit_code = 255,
-         .err = FatalOn(1, "Cannot write file"),
+         .err = Cause("new.bin", kNoEnd, "File too large") + FatalOn(1, "Cannot write file"),
          .resource = RLIMIT_FSIZE,
          .limit = 65536},
         {.name = "a read-only file is not replaced",
          .script = "BUFFER 0 16\nOUTPUT \"ro.bin\"\n",
          .given = {{"ro.bin", old, 0444}},
          .exit_code = 255,
-         .err = FatalOn(2, "Cannot open file."),
+         .err = Cause("ro.bin", kNoWrite, "Permission denied") + FatalOn(2, "Cannot open file."),
          .files = {{"ro.bin", old}}},
     };
     for (const DirCase& c : cases)

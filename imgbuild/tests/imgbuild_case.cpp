@@ -14,6 +14,8 @@
 
 namespace imgbuild_test {
 
+const std::string kDirectory = "<directory>";
+
 const std::string kBanner = "IMGBUILD  Revision:   1.4  \n";
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -33,6 +35,10 @@ std::string AllocLines(long size, unsigned long first, unsigned long last) {
 
 std::string FatalOn(int line, const std::string& message) {
     return "FATAL ERROR on line " + std::to_string(line) + ": " + message + "\n";
+}
+
+std::string Cause(const std::string& path, const std::string& what, const std::string& reason) {
+    return "imgbuild: " + path + ": " + what + ": " + reason + "\n";
 }
 
 std::string DefaultAlloc() {
@@ -89,7 +95,8 @@ void GiveAway(const std::string& path) {
 Files Listing(const std::string& dir) {
     Files found;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-        found[entry.path().filename().string()] = blackbox::read_file(entry.path().string());
+        found[entry.path().filename().string()] =
+            entry.is_directory() ? kDirectory : blackbox::read_file(entry.path().string());
     return found;
 }
 
@@ -104,7 +111,10 @@ void CheckInDir(const DirCase& c) {
     GiveAway(dir);
     for (const ModeFile& f : c.given) {
         const std::string path = dir + "/" + f.name;
-        blackbox::write_file(path, f.bytes);
+        if (f.directory)
+            std::filesystem::create_directory(path);
+        else
+            blackbox::write_file(path, f.bytes);
         chmod(path.c_str(), f.mode);
         GiveAway(path);
     }

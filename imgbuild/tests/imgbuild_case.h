@@ -36,12 +36,16 @@ struct Case {
 // Runs the case and reports every difference (gtest expectations).
 void Check(const Case& c);
 
-// A file given to a DirCase with its permission bits.
+// A file given to a DirCase with its permission bits, or a directory.
 struct ModeFile {
     std::string name;
     std::string bytes;
     mode_t mode = 0644;
+    bool directory = false;
 };
+
+// What a DirCase's listing shows for a directory.
+extern const std::string kDirectory;
 
 // A run where permissions matter: imgbuild runs in a fresh directory of its
 // own, as an unprivileged user when the tests run as root (so that a file
@@ -68,6 +72,9 @@ std::string Bytes(std::initializer_list<int> values);
 
 // The report of a fatal error on line (message without its line end).
 std::string FatalOn(int line, const std::string& message);
+
+// The host's line that names a file's cause before a fatal error.
+std::string Cause(const std::string& path, const std::string& what, const std::string& reason);
 
 // The verbose banner line.
 extern const std::string kBanner;

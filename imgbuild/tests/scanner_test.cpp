@@ -64,7 +64,8 @@ TEST(ImgbuildScanner, FileNamesAndComments) {
         {.name = "an empty file name cannot be opened",
          .script = "OUTPUT \"\"\n",
          .exit_code = 255,
-         .err = "FATAL ERROR on line 1: Cannot open file.\n"},
+         .err = Cause("", "cannot be written", "No such file or directory") +
+                "FATAL ERROR on line 1: Cannot open file.\n"},
     };
     for (const Case& c : cases)
         Check(c);

@@ -17,11 +17,17 @@ const int kMaxLinks = 40;
 } // namespace
 
 FileKind file_kind(const char* name) {
+    if (!*name) {
+        errno = ENOENT; // stat would say so, but rename only after the writing
+        return FileKind::refused;
+    }
     struct stat st;
     if (stat(name, &st) != 0)
         return errno == ENOENT ? FileKind::absent : FileKind::refused;
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR; // the cause that the caller names
         return FileKind::refused;
+    }
     if (!S_ISREG(st.st_mode))
         return FileKind::device;
     // Opened for writing without truncation: the permission check that a
@@ -52,8 +58,10 @@ bool file_final_name(const char* name, char* out, size_t size) {
                 (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
         }
     }
-    if (path.size() + 1 > size)
+    if (path.size() + 1 > size) {
+        errno = ENAMETOOLONG;
         return false;
+    }
     std::memcpy(out, path.c_str(), path.size() + 1);
     return true;
 }

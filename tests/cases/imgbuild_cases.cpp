@@ -79,7 +79,8 @@ std::vector<Case> imgbuild_cases() {
     }
     {
         // With every temporary name taken, the output fails before it
-        // touches anything: the old file and the user's files stay.
+        // touches anything: the old file and the user's files stay. (The
+        // host names the cause first; the DOS executable never does.)
         Case c = make_case("output_with_every_temporary_name_taken", "imgbuild");
         c.stdin_data = "BUFFER 0 3\r\nOUTPUT \"OLD.BIN\"\r\n";
         c.files = {{"OLD.BIN", std::string(5000, 'z')}};
@@ -90,6 +91,12 @@ std::vector<Case> imgbuild_cases() {
         c.expect_files = c.files;
         c.err = "FATAL ERROR on line 2: Cannot open file.\n";
         c.exit_code = 255;
+        c.where = Where::dos_only;
+        t.push_back(c);
+        c.name = "output_with_every_temporary_name_taken_host";
+        c.err =
+            "imgbuild: OLD.BIN: no temporary file can be created beside it: File exists\n" + *c.err;
+        c.where = Where::host_only;
         t.push_back(c);
     }
     {
