@@ -5,7 +5,9 @@
 # words and doublewords, put a checksum byte at the last address that makes
 # the window sum to zero, and write the window over an existing 16 MB file.
 # Both job outputs must be equal. Each command runs over its own existing
-# output, round by round, and the median and best wall times are shown,
+# output, round by round, after a sync that is not timed (on ext4 a file's
+# fsync also writes the other files' dirty data, which would charge one
+# command for another), and the median and best wall times are shown,
 # with each command's ratio to cat. imgbuild syncs its new file before the
 # rename (fsync), so cat and cp are also shown followed by `sync FILE`, the
 # same durability. Then the rates of imgbuild's fill and byte-sum loops
@@ -16,7 +18,8 @@
 #                system decides what a sync costs (tmpfs: nothing)
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
-imgbuild=${1:-$root/build/default}/bin/imgbuild
+build=$(cd "${1:-$root/build/default}" && pwd)
+imgbuild=$build/bin/imgbuild
 command -v srec_cat >/dev/null || { echo "srec_cat missing (apt-get install srecord)"; exit 2; }
 [ -x "$imgbuild" ] || { echo "no $imgbuild: build first"; exit 2; }
 work=$(mktemp -d "${2:-${TMPDIR:-/tmp}}/imgbuild-bench.XXXXXX")
@@ -51,7 +54,7 @@ cp + sync	cp data.bin out-cps.bin && sync out-cps.bin
 srec_cat	$srec
 JOBS
 python3 - jobs.tsv <<'PY'
-import statistics, subprocess, sys, time
+import os, statistics, subprocess, sys, time
 jobs = [line.rstrip("\n").split("\t", 1) for line in open(sys.argv[1])]
 for _, cmd in jobs:  # warm the cache and create every output
     subprocess.run(["sh", "-c", cmd], check=True)
@@ -61,6 +64,7 @@ for _ in range(rounds):
     for name, cmd in jobs:
         if name == "srec_cat" and len(times[name]) >= 3:
             continue  # slow and steady: three rounds are enough
+        os.sync()  # untimed: no command pays for another's dirty pages
         t0 = time.perf_counter()
         subprocess.run(["sh", "-c", cmd], check=True)
         times[name].append(time.perf_counter() - t0)
