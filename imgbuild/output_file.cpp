@@ -18,7 +18,7 @@ const size_t kNameRoom = 1024;
 char target[kNameRoom];
 char temp[kNameRoom];
 
-bool SameNameIgnoringCase(const char* a, const char* b) {
+bool same_name_ignoring_case(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
         char x = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 'a' + 'A') : *a;
         if (x != *b)
@@ -27,13 +27,13 @@ bool SameNameIgnoringCase(const char* a, const char* b) {
     return *a == *b;
 }
 
-bool WriteAll(FILE* file, uint32_t offset, int32_t size) {
+bool write_all(FILE* file, uint32_t offset, int32_t size) {
     const size_t count = static_cast<size_t>(size);
     return image_buffer_write(file, offset, count) == count;
 }
 } // namespace
 
-bool TempNameBeside(const char* name, int k, char* out, size_t size) {
+bool temp_name_beside(const char* name, int k, char* out, size_t size) {
     size_t dir = 0; // length of the directory part, separator included
     for (size_t i = 0; name[i]; ++i)
         if (name[i] == '/' || name[i] == '\\' || name[i] == ':')
@@ -45,10 +45,10 @@ bool TempNameBeside(const char* name, int k, char* out, size_t size) {
     memcpy(tail, kTempName, sizeof kTempName);
     if (k > 0)
         tail[sizeof kTempName - 2] = static_cast<char>('0' + k);
-    return !SameNameIgnoringCase(name + dir, tail);
+    return !same_name_ignoring_case(name + dir, tail);
 }
 
-OutputStatus WriteBufferToFile(const char* name, uint32_t offset, int32_t size) {
+OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t size) {
     // Each failure names its cause (on the host) before anything else runs.
     if (!file_final_name(name, target, sizeof target)) {
         file_cause(name, FileAction::open_for_writing);
@@ -65,7 +65,7 @@ OutputStatus WriteBufferToFile(const char* name, uint32_t offset, int32_t size) 
             file_cause(target, FileAction::open_for_writing);
             return OutputStatus::cannot_open;
         }
-        bool ok = WriteAll(file, offset, size);
+        bool ok = write_all(file, offset, size);
         ok = fclose(file) == 0 && ok; // a failed close: unflushed data
         if (!ok)
             file_cause(target, FileAction::write);
@@ -78,12 +78,12 @@ OutputStatus WriteBufferToFile(const char* name, uint32_t offset, int32_t size) 
     // The first candidate that can be created afresh; a file of the user's
     // that carries one of the names is passed by, never opened.
     for (int k = 0; k < kTempCandidates; ++k) {
-        if (!TempNameBeside(target, k, temp, sizeof temp))
+        if (!temp_name_beside(target, k, temp, sizeof temp))
             continue;
         FILE* file = file_create_new(temp);
         if (!file)
             continue;
-        bool written = WriteAll(file, offset, size);
+        bool written = write_all(file, offset, size);
         if (!written)
             file_cause(target, FileAction::write);
         if (!file_finish(file) && written) {

@@ -23,9 +23,9 @@ const int kTempCandidates = 10;
 // beside name, in out (size bytes): IMGBUILD.$$$, then IMGBUILD.$$1 to
 // IMGBUILD.$$9 in name's directory. false when it does not fit or is name
 // itself.
-bool TempNameBeside(const char* name, int k, char* out, size_t size);
+bool temp_name_beside(const char* name, int k, char* out, size_t size);
 
 // Writes size bytes of the buffer from offset on to name.
-OutputStatus WriteBufferToFile(const char* name, uint32_t offset, int32_t size);
+OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t size);
 
 #endif

@@ -15,7 +15,7 @@ namespace {
 const std::string kOld = std::string(4096, 'o') + "old image";
 const char kOutputOld[] = "OUTPUT \"old.bin\"\n";
 
-DirCase Row(std::string name, std::string script, std::vector<ModeFile> extra, int exit_code,
+DirCase row(std::string name, std::string script, std::vector<ModeFile> extra, int exit_code,
             std::string err) {
     DirCase c;
     c.name = std::move(name);
@@ -37,48 +37,48 @@ TEST(ImgbuildBadInput, PathsScriptsAndFullDisks) {
     const std::string no_end = "cannot be written to the end";
     const std::string enoent = "No such file or directory", eacces = "Permission denied",
                       eisdir = "Is a directory";
-    const std::string open_1 = FatalOn(1, "Cannot open file.");
-    const std::string open_2 = FatalOn(2, "Cannot open file.");
+    const std::string open_1 = fatal_on(1, "Cannot open file.");
+    const std::string open_2 = fatal_on(2, "Cannot open file.");
     const ModeFile sub = {"sub", "", 0755, true};
     const ModeFile unreadable = {"in.bin", "data", 0000};
     const ModeFile write_only = {"in.bin", "data", 0200};
     const std::string input = std::string("INPUT BIN \"in.bin\"\n") + kOutputOld;
     std::vector<DirCase> rows = {
         // INPUT
-        Row("INPUT of a missing file", input, {}, 255, Cause("in.bin", read, enoent) + open_1),
-        Row("INPUT of an unreadable file", input, {unreadable}, 255,
-            Cause("in.bin", read, eacces) + open_1),
-        Row("INPUT of a write-only file", input, {write_only}, 255,
-            Cause("in.bin", read, eacces) + open_1),
-        Row("INPUT BIN of a directory", std::string("INPUT BIN \"sub\"\n") + kOutputOld, {sub}, 255,
-            Cause("sub", read, eisdir) + open_1),
-        Row("INPUT EXE of a directory", std::string("INPUT EXE \"sub\"\n") + kOutputOld, {sub}, 255,
-            Cause("sub", read, eisdir) + open_1),
+        row("INPUT of a missing file", input, {}, 255, cause("in.bin", read, enoent) + open_1),
+        row("INPUT of an unreadable file", input, {unreadable}, 255,
+            cause("in.bin", read, eacces) + open_1),
+        row("INPUT of a write-only file", input, {write_only}, 255,
+            cause("in.bin", read, eacces) + open_1),
+        row("INPUT BIN of a directory", std::string("INPUT BIN \"sub\"\n") + kOutputOld, {sub}, 255,
+            cause("sub", read, eisdir) + open_1),
+        row("INPUT EXE of a directory", std::string("INPUT EXE \"sub\"\n") + kOutputOld, {sub}, 255,
+            cause("sub", read, eisdir) + open_1),
         // OUTPUT
-        Row("OUTPUT into a missing directory", "OUTPUT \"no/such/o.bin\"\n", {}, 255,
-            Cause("no/such/o.bin", no_temp, enoent) + open_1),
-        Row("OUTPUT over an unreadable, unwritable file", "BUFFER 0 1\nOUTPUT \"x.bin\"\n",
-            {{"x.bin", "mine", 0000}}, 255, Cause("x.bin", write, eacces) + open_2),
-        Row("OUTPUT over a read-only file", "BUFFER 0 1\nOUTPUT \"x.bin\"\n",
-            {{"x.bin", "mine", 0444}}, 255, Cause("x.bin", write, eacces) + open_2),
-        Row("OUTPUT onto a directory", "BUFFER 0 1\nOUTPUT \"sub\"\n", {sub}, 255,
-            Cause("sub", write, eisdir) + open_2),
-        Row("OUTPUT to /dev/full", std::string("BUFFER 0 1\nOUTPUT \"/dev/full\"\n") + kOutputOld,
+        row("OUTPUT into a missing directory", "OUTPUT \"no/such/o.bin\"\n", {}, 255,
+            cause("no/such/o.bin", no_temp, enoent) + open_1),
+        row("OUTPUT over an unreadable, unwritable file", "BUFFER 0 1\nOUTPUT \"x.bin\"\n",
+            {{"x.bin", "mine", 0000}}, 255, cause("x.bin", write, eacces) + open_2),
+        row("OUTPUT over a read-only file", "BUFFER 0 1\nOUTPUT \"x.bin\"\n",
+            {{"x.bin", "mine", 0444}}, 255, cause("x.bin", write, eacces) + open_2),
+        row("OUTPUT onto a directory", "BUFFER 0 1\nOUTPUT \"sub\"\n", {sub}, 255,
+            cause("sub", write, eisdir) + open_2),
+        row("OUTPUT to /dev/full", std::string("BUFFER 0 1\nOUTPUT \"/dev/full\"\n") + kOutputOld,
             {}, 255,
-            Cause("/dev/full", no_end, "No space left on device") +
-                FatalOn(2, "Cannot write file")),
+            cause("/dev/full", no_end, "No space left on device") +
+                fatal_on(2, "Cannot write file")),
         // Scripts
-        Row("a NUL byte", std::string("BUFFER 0 1\n\0\n", 13) + kOutputOld, {}, 1,
+        row("a NUL byte", std::string("BUFFER 0 1\n\0\n", 13) + kOutputOld, {}, 1,
             "flex scanner jammed\n"),
-        Row("a byte above 127", std::string("BUFFER 0 1\n\xff\n") + kOutputOld, {}, 1,
+        row("a byte above 127", std::string("BUFFER 0 1\n\xff\n") + kOutputOld, {}, 1,
             "flex scanner jammed\n"),
-        Row("a 300-character word", std::string(300, 'w') + "\n" + kOutputOld, {}, 1,
+        row("a 300-character word", std::string(300, 'w') + "\n" + kOutputOld, {}, 1,
             "flex input buffer overflowed\n"),
-        Row("a 300-character file name", "OUTPUT \"" + std::string(300, 'n') + "\"\n", {}, 1,
+        row("a 300-character file name", "OUTPUT \"" + std::string(300, 'n') + "\"\n", {}, 1,
             "flex input buffer overflowed\n"),
-        Row("a 300-character comment", ";" + std::string(299, 'c') + "\n" + kOutputOld, {}, 1,
+        row("a 300-character comment", ";" + std::string(299, 'c') + "\n" + kOutputOld, {}, 1,
             "flex input buffer overflowed\n"),
-        Row(
+        row(
             "a 10000-character line of short words",
             [] {
                 std::string line;
@@ -90,19 +90,19 @@ TEST(ImgbuildBadInput, PathsScriptsAndFullDisks) {
     };
     // OUTPUT over the write-only old file replaces it (mode kept); cut
     // short by a full file system it stays.
-    DirCase replaced = Row("OUTPUT over a write-only file replaces it",
+    DirCase replaced = row("OUTPUT over a write-only file replaces it",
                            "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"old.bin\"\n", {}, 0, "");
     replaced.given[0].mode = 0200;
     replaced.files["old.bin"] = "AB";
     rows.push_back(replaced);
-    DirCase full = Row(
+    DirCase full = row(
         "OUTPUT to a full file system", std::string("MOV 0xE0000 - 0xFFFFF BYTE 1\n") + kOutputOld,
-        {}, 255, Cause("old.bin", no_end, "File too large") + FatalOn(2, "Cannot write file"));
+        {}, 255, cause("old.bin", no_end, "File too large") + fatal_on(2, "Cannot write file"));
     full.resource = RLIMIT_FSIZE;
     full.limit = 65536;
     rows.push_back(full);
     for (const DirCase& c : rows)
-        CheckInDir(c);
+        check_in_dir(c);
 }
 
 } // namespace

@@ -18,14 +18,14 @@ const std::string kDirectory = "<directory>";
 
 const std::string kBanner = "IMGBUILD  Revision:   1.4  \n";
 
-std::string Bytes(std::initializer_list<int> values) {
+std::string bytes_of(std::initializer_list<int> values) {
     std::string s;
     for (int v : values)
         s += static_cast<char>(v);
     return s;
 }
 
-std::string AllocLines(long size, unsigned long first, unsigned long last) {
+std::string alloc_lines(long size, unsigned long first, unsigned long last) {
     char text[160];
     std::snprintf(text, sizeof text,
                   "Allocating buffer of %ld bytes.\nBuffer corresponds to 0x%lx through 0x%lx.\n",
@@ -33,19 +33,19 @@ std::string AllocLines(long size, unsigned long first, unsigned long last) {
     return text;
 }
 
-std::string FatalOn(int line, const std::string& message) {
+std::string fatal_on(int line, const std::string& message) {
     return "FATAL ERROR on line " + std::to_string(line) + ": " + message + "\n";
 }
 
-std::string Cause(const std::string& path, const std::string& what, const std::string& reason) {
+std::string cause(const std::string& path, const std::string& what, const std::string& reason) {
     return "imgbuild: " + path + ": " + what + ": " + reason + "\n";
 }
 
-std::string DefaultAlloc() {
-    return AllocLines(131072, 0xE0000, 0xFFFFF);
+std::string default_alloc() {
+    return alloc_lines(131072, 0xE0000, 0xFFFFF);
 }
 
-void Check(const Case& c) {
+void check(const Case& c) {
     SCOPED_TRACE(c.name);
     blackbox::Run job;
     job.program = "imgbuild";
@@ -83,16 +83,16 @@ namespace {
 // The user that root's runs drop to (nobody on Debian).
 const uid_t kUnprivileged = 65534;
 
-bool AsRoot() {
+bool as_root() {
     return geteuid() == 0;
 }
 
-void GiveAway(const std::string& path) {
-    if (AsRoot() && chown(path.c_str(), kUnprivileged, kUnprivileged) != 0)
+void give_away(const std::string& path) {
+    if (as_root() && chown(path.c_str(), kUnprivileged, kUnprivileged) != 0)
         ADD_FAILURE() << "chown " << path;
 }
 
-Files Listing(const std::string& dir) {
+Files listing(const std::string& dir) {
     Files found;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         found[entry.path().filename().string()] =
@@ -102,13 +102,13 @@ Files Listing(const std::string& dir) {
 
 } // namespace
 
-void CheckInDir(const DirCase& c) {
+void check_in_dir(const DirCase& c) {
     SCOPED_TRACE(c.name);
     blackbox::TempDir tmp;
     chmod(tmp.path.c_str(), 0755);
     const std::string dir = tmp.path + "/work";
     std::filesystem::create_directory(dir);
-    GiveAway(dir);
+    give_away(dir);
     for (const ModeFile& f : c.given) {
         const std::string path = dir + "/" + f.name;
         if (f.directory)
@@ -116,7 +116,7 @@ void CheckInDir(const DirCase& c) {
         else
             blackbox::write_file(path, f.bytes);
         chmod(path.c_str(), f.mode);
-        GiveAway(path);
+        give_away(path);
     }
     blackbox::write_file(tmp.path + "/script", c.script);
     const std::string out_path = tmp.path + "/out", err_path = tmp.path + "/err";
@@ -131,8 +131,8 @@ void CheckInDir(const DirCase& c) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        if (AsRoot() && (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 ||
-                         setuid(kUnprivileged) != 0))
+        if (as_root() && (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 ||
+                          setuid(kUnprivileged) != 0))
             _exit(126);
         signal(SIGXFSZ, SIG_IGN);
         if (c.resource >= 0) {
@@ -152,7 +152,7 @@ void CheckInDir(const DirCase& c) {
     EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
     EXPECT_EQ(blackbox::read_file(err_path), c.err);
     EXPECT_EQ(blackbox::read_file(out_path), c.out);
-    const Files found = Listing(dir);
+    const Files found = listing(dir);
     for (const auto& [name, bytes] : c.files) {
         auto it = found.find(name);
         if (it == found.end())

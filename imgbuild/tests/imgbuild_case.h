@@ -34,7 +34,7 @@ struct Case {
 };
 
 // Runs the case and reports every difference (gtest expectations).
-void Check(const Case& c);
+void check(const Case& c);
 
 // A file given to a DirCase with its permission bits, or a directory.
 struct ModeFile {
@@ -65,25 +65,25 @@ struct DirCase {
 };
 
 // Runs the case and reports every difference (gtest expectations).
-void CheckInDir(const DirCase& c);
+void check_in_dir(const DirCase& c);
 
 // Bytes from a list of values.
-std::string Bytes(std::initializer_list<int> values);
+std::string bytes_of(std::initializer_list<int> values);
 
 // The report of a fatal error on line (message without its line end).
-std::string FatalOn(int line, const std::string& message);
+std::string fatal_on(int line, const std::string& message);
 
 // The host's line that names a file's cause before a fatal error.
-std::string Cause(const std::string& path, const std::string& what, const std::string& reason);
+std::string cause(const std::string& path, const std::string& what, const std::string& reason);
 
 // The verbose banner line.
 extern const std::string kBanner;
 
 // The two allocation lines for a window.
-std::string AllocLines(long size, unsigned long first, unsigned long last);
+std::string alloc_lines(long size, unsigned long first, unsigned long last);
 
 // The two allocation lines of the default window 0xE0000 to 0xFFFFF.
-std::string DefaultAlloc();
+std::string default_alloc();
 
 } // namespace imgbuild_test
 

@@ -62,7 +62,7 @@ TEST(ImgbuildOutputFile, TempNameBeside) {
     };
     for (const NameCase& c : cases) {
         char out[64];
-        bool usable = TempNameBeside(c.name, c.k, out, c.size);
+        bool usable = temp_name_beside(c.name, c.k, out, c.size);
         EXPECT_EQ(usable, c.temp != nullptr) << c.name << " " << c.k;
         if (usable && c.temp) {
             EXPECT_STREQ(out, c.temp) << c.name << " " << c.k;
