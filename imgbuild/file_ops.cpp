@@ -3,123 +3,117 @@
 #include <stdio.h>
 
 #include "imgbuild/output_file.h"
-#include "imgbuild/run_state.h"
+#include "platform/file_cause.h"
 #include "platform/image_buffer.h"
 
 namespace {
-const int32_t kChunk = 0x8000; // files move in pieces of at most 32 KB
 const uint16_t kExeSignature = 0x5A4D;
 
-HDRTYPE exehdr;
-
-uint16_t Le16(const unsigned char* p) {
+uint16_t le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-FILE* OpenForReading(const char* fname) {
-    FILE* file = fopen(fname, "rb");
-    if (!file)
-        Fatal("Cannot open file.\n");
+FILE* open_for_reading(const RunState& run, const char* name) {
+    FILE* file = file_open_input(name);
+    if (!file) {
+        file_cause(name, FileAction::open_for_reading);
+        fatal(run, "Cannot open file.\n");
+    }
     return file;
 }
 
 // Size and start of the load module of an EXE file.
-void ExamineExe(const char* fname, int32_t* imagesize, int32_t* StartOffset) {
-    FILE* file = OpenForReading(fname);
+void examine_exe(const RunState& run, const char* name, int32_t* image_size,
+                 int32_t* start_offset) {
+    FILE* file = open_for_reading(run, name);
     unsigned char raw[10];
     size_t got = fread(raw, 1, sizeof raw, file);
     fclose(file);
     if (got < sizeof raw)
-        Fatal("Cannot read EXE header\n");
-    exehdr.Signature = Le16(raw);
-    exehdr.LastPageSize = Le16(raw + 2);
-    exehdr.NumPages = Le16(raw + 4);
-    exehdr.ReloCount = Le16(raw + 6);
-    exehdr.HeaderSize = Le16(raw + 8);
-    if (exehdr.Signature != kExeSignature)
-        Fatal("No EXE signature.\n");
-    if (exehdr.ReloCount != 0)
-        Fatal("EXE has relocation items.\n");
-    *StartOffset = static_cast<int32_t>(exehdr.HeaderSize) * 16;
-    int32_t last = exehdr.LastPageSize != 0 ? exehdr.LastPageSize : 512;
-    *imagesize = (static_cast<int32_t>(exehdr.NumPages) - 1) * 512 + last - *StartOffset;
+        fatal(run, "Cannot read EXE header\n");
+    ExeHeader header;
+    header.signature = le16(raw);
+    header.last_page_size = le16(raw + 2);
+    header.page_count = le16(raw + 4);
+    header.relocation_count = le16(raw + 6);
+    header.header_paragraphs = le16(raw + 8);
+    if (header.signature != kExeSignature)
+        fatal(run, "No EXE signature.\n");
+    if (header.relocation_count != 0)
+        fatal(run, "EXE has relocation items.\n");
+    *start_offset = static_cast<int32_t>(header.header_paragraphs) * 16;
+    int32_t last = header.last_page_size != 0 ? header.last_page_size : 512;
+    *image_size = (static_cast<int32_t>(header.page_count) - 1) * 512 + last - *start_offset;
 }
 
 // Length of a plain file. Lengths beyond 31 bits fit no window; they are
 // kept at the largest size so that the size check refuses them.
-int32_t ExamineBin(const char* fname) {
-    FILE* file = OpenForReading(fname);
+int32_t examine_bin(const RunState& run, const char* name) {
+    FILE* file = open_for_reading(run, name);
     long length = -1;
     if (fseek(file, 0, SEEK_END) == 0)
         length = ftell(file);
     fclose(file);
     if (length < 0)
-        Fatal("Cannot read file\n");
+        fatal(run, "Cannot read file\n");
     return length > 0x7FFFFFFFL ? 0x7FFFFFFF : static_cast<int32_t>(length);
 }
 } // namespace
 
-void GetFile(int ftype, const char* fname, int32_t address) {
-    if (!BufferExists)
-        GetBuffer(nullptr);
-    int32_t imagesize = 0, StartOffset = 0;
-    if (ftype == TOK_EXE)
-        ExamineExe(fname, &imagesize, &StartOffset);
-    else if (ftype == TOK_BIN)
-        imagesize = ExamineBin(fname);
+void load_file(RunState& run, int file_type, const char* name, int32_t address) {
+    ensure_buffer(run);
+    int32_t image_size = 0, start_offset = 0;
+    if (file_type == kTokenExe)
+        examine_exe(run, name, &image_size, &start_offset);
+    else if (file_type == kTokenBin)
+        image_size = examine_bin(run, name);
     else
         return;
-    if (address < BufferOrigin || address > AddressAdd(BufferOrigin, BufferSize - 1))
-        Fatal("Address out of range.\n");
-    int32_t AvailableSize = AddressSub(AddressAdd(BufferOrigin, BufferSize), address);
-    if (AvailableSize < imagesize)
-        Fatal("File too large for buffer range.\n");
-    const uint32_t offset = static_cast<uint32_t>(AddressSub(address, BufferOrigin));
-    if (imagesize > 0 &&
-        (offset >= static_cast<uint32_t>(BufferSize) ||
-         static_cast<uint32_t>(imagesize) > static_cast<uint32_t>(BufferSize) - offset))
-        Fatal("File too large for buffer range.\n"); // only for windows across 2^31
-    if (verbose) {
-        printf("Reading file %s, %lu bytes.\n", fname,
-               static_cast<unsigned long>(static_cast<uint32_t>(imagesize)));
+    if (address < run.buffer_origin || address > window_last(run))
+        fatal(run, "Address out of range.\n");
+    int32_t available = address_add(address_sub(window_last(run), address), 1);
+    if (available < image_size)
+        fatal(run, "File too large for buffer range.\n");
+    const uint32_t offset = static_cast<uint32_t>(address_sub(address, run.buffer_origin));
+    if (image_size > 0 &&
+        (offset >= static_cast<uint32_t>(run.buffer_size) ||
+         static_cast<uint32_t>(image_size) > static_cast<uint32_t>(run.buffer_size) - offset))
+        fatal(run, "File too large for buffer range.\n"); // only for windows across 2^31
+    if (run.verbose) {
+        printf("Reading file %s, %lu bytes.\n", name,
+               static_cast<unsigned long>(static_cast<uint32_t>(image_size)));
         printf("Starting at buffer address 0x%lx\n",
                static_cast<unsigned long>(static_cast<uint32_t>(address)));
     }
-    FILE* file = OpenForReading(fname);
-    if (fseek(file, StartOffset, SEEK_SET) != 0)
-        Fatal("Cannot read file\n");
-    uint32_t position = offset;
-    while (imagesize > 0) {
-        int32_t ChunkSize = imagesize < kChunk ? imagesize : kChunk;
-        size_t SizeRead = image_buffer_read(file, position, static_cast<size_t>(ChunkSize));
-        if (SizeRead < static_cast<size_t>(ChunkSize))
-            Fatal("Cannot read file\n");
-        position += static_cast<uint32_t>(ChunkSize);
-        imagesize -= ChunkSize;
-    }
+    FILE* file = open_for_reading(run, name);
+    if (fseek(file, start_offset, SEEK_SET) != 0)
+        fatal(run, "Cannot read file\n");
+    // One request: the platform moves the bytes in the pieces it can.
+    const size_t wanted = image_size > 0 ? static_cast<size_t>(image_size) : 0;
+    if (wanted > 0 && image_buffer_read(file, offset, wanted) < wanted)
+        fatal(run, "Cannot read file\n");
     fclose(file);
 }
 
-void PutFile(const char* fname, const brange* range) {
-    if (!BufferExists)
-        GetBuffer(nullptr);
+void save_range(RunState& run, const char* name, const AddressRange* range) {
+    ensure_buffer(run);
     uint32_t offset = 0;
     int32_t size = 0;
-    brange used;
-    Range2PtrSize(range, &offset, &size, &used);
-    if (verbose) {
-        printf("Writing file %s, %lu bytes\n", fname,
+    AddressRange used;
+    locate_range(run, range, &offset, &size, &used);
+    if (run.verbose) {
+        printf("Writing file %s, %lu bytes\n", name,
                static_cast<unsigned long>(static_cast<uint32_t>(size)));
         printf("from buffer address 0x%lx to 0x%lx\n",
                static_cast<unsigned long>(static_cast<uint32_t>(used.first)),
                static_cast<unsigned long>(static_cast<uint32_t>(used.last)));
     }
-    switch (WriteBufferToFile(fname, offset, size)) {
+    switch (write_buffer_to_file(name, offset, size)) {
     case OutputStatus::ok:
         break;
     case OutputStatus::cannot_open:
-        Fatal("Cannot open file.\n");
+        fatal(run, "Cannot open file.\n");
     case OutputStatus::cannot_write:
-        Fatal("Cannot write file\n");
+        fatal(run, "Cannot write file\n");
     }
 }

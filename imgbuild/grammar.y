@@ -1,38 +1,72 @@
-/* The script grammar. Only its tables are used: the parser in parser.cpp
- * drives them and performs the action of each rule by the rule's number,
- * so the rules keep this order (rule 1 is the first below). */
+/* The script grammar and the action of each rule. The parser in parser.cpp
+ * drives the tables that byacc makes of it and performs the actions, which
+ * grammar_tables.cmake takes out of byacc's output: $n is the n-th item's
+ * SemanticValue, $$ the rule's value ($1 unless the action sets it), and
+ * `run` the RunState of the run. A new statement is one rule here with its
+ * action. */
 %token NUMBER 257 FILENAME 258 OTHERWORD 259
 %token BUFFER 260 INPUT 261 SUB 262 MOV 263 OUTPUT 264
 %token EXE 265 BIN 266 BYTESUM 267 BYTE 268 WORD 269 DWORD 270
 %token NEWLINE 10
 %%
-script    : /* empty */                              /* 1 */
-          | script statement                         /* 2 */
-          | script error NEWLINE                     /* 3 */
+script    : /* empty */
+          | script statement
+          | script error NEWLINE
           ;
-statement : BUFFER range NEWLINE                     /* 4 */
-          | INPUT filetype FILENAME NEWLINE          /* 5 */
-          | INPUT filetype FILENAME address NEWLINE  /* 6 */
-          | SUB address BYTESUM range NEWLINE        /* 7 */
-          | MOV range BYTESUM range NEWLINE          /* 8 */
-          | MOV range BYTE NUMBER NEWLINE            /* 9 */
-          | MOV range WORD NUMBER NEWLINE            /* 10 */
-          | MOV range DWORD NUMBER NEWLINE           /* 11 */
-          | MOV address BYTESUM range NEWLINE        /* 12 */
-          | MOV address BYTE NUMBER NEWLINE          /* 13 */
-          | MOV address WORD NUMBER NEWLINE          /* 14 */
-          | MOV address DWORD NUMBER NEWLINE         /* 15 */
-          | OUTPUT FILENAME NEWLINE                  /* 16 */
-          | OUTPUT FILENAME range NEWLINE            /* 17 */
-          | NEWLINE                                  /* 18 */
+statement : BUFFER range NEWLINE
+              { create_buffer(run, &$2.range); }
+          | INPUT filetype FILENAME NEWLINE
+              { load_file(run, $2.file_type, $3.text, run.buffer_origin); }
+          | INPUT filetype FILENAME address NEWLINE
+              { load_file(run, $2.file_type, $3.text, static_cast<int32_t>($4.number)); }
+          | SUB address BYTESUM range NEWLINE
+              { uint8_t sum = byte_sum(run, &$4.range);
+                subtract_from_byte(run, $2.number, sum); }
+          | MOV range BYTESUM range NEWLINE
+              { uint8_t sum = byte_sum(run, &$4.range);
+                fill_range(run, 1, &$2.range, sum); }
+          | MOV range BYTE NUMBER NEWLINE
+              { fill_range(run, 1, &$2.range, $4.number); }
+          | MOV range WORD NUMBER NEWLINE
+              { fill_range(run, 2, &$2.range, $4.number); }
+          | MOV range DWORD NUMBER NEWLINE
+              { fill_range(run, 4, &$2.range, $4.number); }
+          | MOV address BYTESUM range NEWLINE
+              { uint8_t sum = byte_sum(run, &$4.range);
+                store_at(run, 1, $2.number, sum); }
+          | MOV address BYTE NUMBER NEWLINE
+              { store_at(run, 1, $2.number, $4.number); }
+          | MOV address WORD NUMBER NEWLINE
+              { store_at(run, 2, $2.number, $4.number); }
+          | MOV address DWORD NUMBER NEWLINE
+              { store_at(run, 4, $2.number, $4.number); }
+          | OUTPUT FILENAME NEWLINE
+              { save_range(run, $2.text, nullptr); }
+          | OUTPUT FILENAME range NEWLINE
+              { save_range(run, $2.text, &$3.range); }
+          | NEWLINE
           ;
-address   : NUMBER ':' NUMBER                        /* 19 */
-          | NUMBER                                   /* 20 */
+address   : NUMBER ':' NUMBER
+              { /* Runs as soon as the offset is read, before the line end. */
+                if ($1.number > 0xFFFF || $3.number > 0xFFFF)
+                    fatal_on_line(run.line, "Segment and offset must be <64K.\n");
+                $$.number = $1.number * 16 + $3.number; }
+          | NUMBER
           ;
-range     : address '-' address                      /* 21 */
-          | address NUMBER                           /* 22 */
+range     : address '-' address
+              { AddressRange r = {static_cast<int32_t>($1.number),
+                                  static_cast<int32_t>($3.number)};
+                $$.range = r; }
+          | address NUMBER
+              { /* 32-bit arithmetic: a count of 0 puts the last address below
+                   the first, which the receiving operation refuses. */
+                AddressRange r = {static_cast<int32_t>($1.number),
+                                  static_cast<int32_t>($1.number + $2.number - 1)};
+                $$.range = r; }
           ;
-filetype  : EXE                                      /* 23 */
-          | BIN                                      /* 24 */
+filetype  : EXE
+              { $$.file_type = kTokenExe; }
+          | BIN
+              { $$.file_type = kTokenBin; }
           ;
 %%

@@ -17,14 +17,15 @@ bool IsVerboseOption(const char* arg) {
 } // namespace
 
 int main(int argc, char** argv) {
+    static RunState run;
     if (argc > 1 && IsVerboseOption(argv[1]))
-        verbose = 1;
-    if (verbose) {
+        run.verbose = true;
+    if (run.verbose) {
         // The revision without its enclosing '$' characters.
         char szRevision[sizeof kRevision - 2];
         memcpy(szRevision, kRevision + 1, sizeof szRevision - 1);
         szRevision[sizeof szRevision - 1] = '\0';
         printf("%s  %s\n", kProgram, szRevision);
     }
-    return yyparse();
+    return parse_script(run);
 }

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "platform/file_cause.h"
 #include "platform/file_replace.h"
 #include "platform/image_buffer.h"
 
@@ -10,9 +11,14 @@ namespace {
 // A valid short name on DOS as well; its last character is varied when the
 // name is taken.
 const char kTempName[] = "IMGBUILD.$$$";
-const int32_t kChunk = 0x8000;
 
-bool SameNameIgnoringCase(const char* a, const char* b) {
+// Room for the file that symbolic links name and for the temporary name
+// beside it (the script's own names are far shorter).
+const size_t kNameRoom = 1024;
+char target[kNameRoom];
+char temp[kNameRoom];
+
+bool same_name_ignoring_case(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
         char x = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 'a' + 'A') : *a;
         if (x != *b)
@@ -21,28 +27,13 @@ bool SameNameIgnoringCase(const char* a, const char* b) {
     return *a == *b;
 }
 
-bool WriteChunks(FILE* file, uint32_t offset, int32_t size) {
-    while (size > 0) {
-        int32_t chunk = size < kChunk ? size : kChunk;
-        if (image_buffer_write(file, offset, static_cast<size_t>(chunk)) <
-            static_cast<size_t>(chunk))
-            return false;
-        offset += static_cast<uint32_t>(chunk);
-        size -= chunk;
-    }
-    return true;
-}
-
-// Writes and closes; a failed close (unflushed data) is a failed write.
-bool WriteAndClose(FILE* file, uint32_t offset, int32_t size) {
-    bool ok = WriteChunks(file, offset, size);
-    if (fclose(file) != 0)
-        ok = false;
-    return ok;
+bool write_all(FILE* file, uint32_t offset, int32_t size) {
+    const size_t count = static_cast<size_t>(size);
+    return image_buffer_write(file, offset, count) == count;
 }
 } // namespace
 
-bool TempNameBeside(const char* name, char* out, size_t size) {
+bool temp_name_beside(const char* name, int k, char* out, size_t size) {
     size_t dir = 0; // length of the directory part, separator included
     for (size_t i = 0; name[i]; ++i)
         if (name[i] == '/' || name[i] == '\\' || name[i] == ':')
@@ -50,51 +41,64 @@ bool TempNameBeside(const char* name, char* out, size_t size) {
     if (dir + sizeof kTempName > size)
         return false;
     memcpy(out, name, dir);
-    char* temp = out + dir;
-    // IMGBUILD.$$$, then IMGBUILD.$$1 to IMGBUILD.$$9: the first that is
-    // neither the output itself nor a file already there (which the
-    // temporary file would overwrite and then remove).
-    for (char k = '0'; k <= '9'; ++k) {
-        memcpy(temp, kTempName, sizeof kTempName);
-        if (k != '0')
-            temp[sizeof kTempName - 2] = k;
-        if (SameNameIgnoringCase(name + dir, temp))
-            continue;
-        FILE* existing = fopen(out, "rb");
-        if (!existing)
-            return true;
-        fclose(existing);
-    }
-    return false;
+    char* tail = out + dir;
+    memcpy(tail, kTempName, sizeof kTempName);
+    if (k > 0)
+        tail[sizeof kTempName - 2] = static_cast<char>('0' + k);
+    return !same_name_ignoring_case(name + dir, tail);
 }
 
-OutputStatus WriteBufferToFile(const char* name, uint32_t offset, int32_t size) {
-    if (!file_is_replaceable(name)) {
-        FILE* file = fopen(name, "wb");
-        if (!file)
-            return OutputStatus::cannot_open;
-        return WriteAndClose(file, offset, size) ? OutputStatus::ok : OutputStatus::cannot_write;
-    }
-    // The file must be open for writing, as when it is written in place; a
-    // file that this creates goes again when the output fails.
-    FILE* probe = fopen(name, "rb");
-    const bool existed = probe != nullptr;
-    if (probe)
-        fclose(probe);
-    probe = fopen(name, existed ? "r+b" : "wb");
-    if (!probe)
+OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t size) {
+    // Each failure names its cause (on the host) before anything else runs.
+    if (!file_final_name(name, target, sizeof target)) {
+        file_cause(name, FileAction::open_for_writing);
         return OutputStatus::cannot_open;
-    fclose(probe);
-    OutputStatus status = OutputStatus::cannot_open;
-    char temp[320];
-    FILE* file = nullptr;
-    if (TempNameBeside(name, temp, sizeof temp) && (file = fopen(temp, "wb")) != nullptr) {
-        status = OutputStatus::cannot_write;
-        if (WriteAndClose(file, offset, size) && file_replace(temp, name))
-            return OutputStatus::ok;
-        file_remove(temp);
     }
-    if (!existed)
-        file_remove(name);
-    return status;
+    const FileKind kind = file_kind(target);
+    switch (kind) {
+    case FileKind::refused:
+        file_cause(target, FileAction::open_for_writing);
+        return OutputStatus::cannot_open;
+    case FileKind::device: {
+        FILE* file = fopen(target, "wb");
+        if (!file) {
+            file_cause(target, FileAction::open_for_writing);
+            return OutputStatus::cannot_open;
+        }
+        bool ok = write_all(file, offset, size);
+        ok = fclose(file) == 0 && ok; // a failed close: unflushed data
+        if (!ok)
+            file_cause(target, FileAction::write);
+        return ok ? OutputStatus::ok : OutputStatus::cannot_write;
+    }
+    case FileKind::absent:
+    case FileKind::regular:
+        break;
+    }
+    // The first candidate that can be created afresh; a file of the user's
+    // that carries one of the names is passed by, never opened.
+    for (int k = 0; k < kTempCandidates; ++k) {
+        if (!temp_name_beside(target, k, temp, sizeof temp))
+            continue;
+        FILE* file = file_create_new(temp);
+        if (!file)
+            continue;
+        bool written = write_all(file, offset, size);
+        if (!written)
+            file_cause(target, FileAction::write);
+        if (!file_finish(file) && written) {
+            file_cause(target, FileAction::write);
+            written = false;
+        }
+        if (written && file_replace(temp, target))
+            return OutputStatus::ok;
+        if (written)
+            file_cause(target, FileAction::replace);
+        file_remove(temp);
+        // A new file that cannot take its name could not be created there.
+        return written && kind == FileKind::absent ? OutputStatus::cannot_open
+                                                   : OutputStatus::cannot_write;
+    }
+    file_cause(target, FileAction::create_beside);
+    return OutputStatus::cannot_open;
 }

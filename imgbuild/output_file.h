@@ -1,8 +1,9 @@
 // Writing a range of the image buffer to a file so that an existing file is
-// replaced only by a complete new one: the bytes go to a temporary file in
-// the same directory, which takes the old file's place once everything has
-// been written. A failure leaves an old file as it was and leaves no new
-// file behind. Devices (which cannot be replaced) are written directly.
+// replaced only by a complete new one: the bytes go to a temporary file
+// created fresh in the same directory, which takes the old file's place once
+// everything has been written. A failure leaves an old file as it was and
+// leaves no new file behind; a name in use is never taken as the temporary
+// file. Devices (which cannot be replaced) are written directly.
 #ifndef FWKIT_IMGBUILD_OUTPUT_FILE_H
 #define FWKIT_IMGBUILD_OUTPUT_FILE_H
 
@@ -15,13 +16,16 @@ enum class OutputStatus {
     cannot_write, // fewer bytes written than asked, or the file not completed
 };
 
-// The name of the temporary file beside name, in out (size bytes): one that
-// names no existing file. false when it does not fit or every candidate is
-// taken.
-bool TempNameBeside(const char* name, char* out, size_t size);
+// Candidates for the temporary file beside an output file.
+const int kTempCandidates = 10;
 
-// Writes size bytes of the buffer from offset on to name, in chunks of at
-// most 32768 bytes.
-OutputStatus WriteBufferToFile(const char* name, uint32_t offset, int32_t size);
+// The k-th candidate (0 to kTempCandidates - 1) for the temporary file
+// beside name, in out (size bytes): IMGBUILD.$$$, then IMGBUILD.$$1 to
+// IMGBUILD.$$9 in name's directory. false when it does not fit or is name
+// itself.
+bool temp_name_beside(const char* name, int k, char* out, size_t size);
+
+// Writes size bytes of the buffer from offset on to name.
+OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t size);
 
 #endif

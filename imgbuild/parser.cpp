@@ -4,27 +4,29 @@
 
 #include "imgbuild/file_ops.h"
 #include "imgbuild/patch_ops.h"
-#include "imgbuild/run_state.h"
 #include "imgbuild/scanner.h"
 
 // yylhs, yylen, yydefred, yydgoto, yysindex, yyrindex, yygindex, yytable,
-// yycheck, and YYFINAL, YYTABLESIZE, YYERRCODE.
+// yycheck; YYFINAL, YYTABLESIZE, YYERRCODE; and perform_rule(), the actions
+// written with the rules in grammar.y.
 #include "grammar_tables.h"
-
-int pcyytoken = -1;
 
 namespace {
 
 const int kStackSize = 200;
 
-int16_t statestack[kStackSize];
-YYSTYPE valuestack[kStackSize];
-int top = 0; // index of the top entry
-YYSTYPE yyval;
+// The parser's stacks: static, as the DOS build keeps large arrays out of
+// its 12 KB stack.
+struct ParseStacks {
+    int16_t states[kStackSize];
+    SemanticValue values[kStackSize];
+    int top; // index of the top entry
+};
+ParseStacks stacks;
 
 // The entry for (row, column) of the packed table whose row offsets are
 // base (a state and a token, or a nonterminal and a state), or -1.
-int Lookup(const YYINT* base, int row, int column) {
+int lookup(const YYINT* base, int row, int column) {
     int n = base[row];
     if (n == 0)
         return -1;
@@ -34,174 +36,99 @@ int Lookup(const YYINT* base, int row, int column) {
     return yytable[n];
 }
 
-bool Push(int state, const YYSTYPE& value) {
-    if (top + 1 >= kStackSize - 1) {
-        yyerror("pcyacc internal stack overflow");
+bool push(const RunState& run, int lookahead, int state, const SemanticValue& value) {
+    if (stacks.top + 1 >= kStackSize - 1) {
+        report_syntax_error(run, lookahead, "pcyacc internal stack overflow");
         return false;
     }
-    ++top;
-    statestack[top] = static_cast<int16_t>(state);
-    valuestack[top] = value;
+    ++stacks.top;
+    stacks.states[stacks.top] = static_cast<int16_t>(state);
+    stacks.values[stacks.top] = value;
     return true;
-}
-
-void ReadLookahead() {
-    if (pcyytoken < 0) {
-        pcyytoken = yylex();
-        if (pcyytoken < 0)
-            pcyytoken = 0;
-    }
-}
-
-// $n of a rule whose right side has len items.
-const YYSTYPE& Item(int len, int n) {
-    return valuestack[top - len + n];
-}
-
-void Perform(int rule, int len) {
-    const YYSTYPE* v = &Item(len, 1) - 1; // v[n] is $n
-    uint8_t s = 0;
-    switch (rule) {
-    case 4:
-        GetBuffer(&v[2].range);
-        break;
-    case 5:
-        GetFile(v[2].kw, v[3].txt, BufferOrigin);
-        break;
-    case 6:
-        GetFile(v[2].kw, v[3].txt, static_cast<int32_t>(v[4].l));
-        break;
-    case 7:
-        s = bsum(&v[4].range);
-        Sub1Byte(v[2].l, s);
-        break;
-    case 8:
-        s = bsum(&v[4].range);
-        MoveByte(1, &v[2].range, s);
-        break;
-    case 9:
-    case 10:
-    case 11:
-        MoveByte(rule == 9 ? 1 : rule == 10 ? 2 : 4, &v[2].range, v[4].l);
-        break;
-    case 12:
-        s = bsum(&v[4].range);
-        MoveByte2(1, v[2].l, s);
-        break;
-    case 13:
-    case 14:
-    case 15:
-        MoveByte2(rule == 13 ? 1 : rule == 14 ? 2 : 4, v[2].l, v[4].l);
-        break;
-    case 16:
-        PutFile(v[2].txt, nullptr);
-        break;
-    case 17:
-        PutFile(v[2].txt, &v[3].range);
-        break;
-    case 19:
-        // Runs as soon as the offset is read, before the line end.
-        if (v[1].l > 0xFFFF || v[3].l > 0xFFFF)
-            FatalOnLine(lineno, "Segment and offset must be <64K.\n");
-        yyval.l = v[1].l * 16 + v[3].l;
-        break;
-    case 21: {
-        brange r;
-        r.first = static_cast<int32_t>(v[1].l);
-        r.last = static_cast<int32_t>(v[3].l);
-        yyval.range = r;
-        break;
-    }
-    case 22: {
-        brange r;
-        r.first = static_cast<int32_t>(v[1].l);
-        r.last = static_cast<int32_t>(v[1].l + v[2].l - 1);
-        yyval.range = r;
-        break;
-    }
-    case 23:
-        yyval.kw = TOK_EXE;
-        break;
-    case 24:
-        yyval.kw = TOK_BIN;
-        break;
-    default:
-        break; // rules 1 to 3, 18 and 20: no action beyond $$ = $1
-    }
 }
 
 } // namespace
 
-int yyparse() {
+int parse_script(RunState& run) {
     int errflag = 0;
-    top = 0;
-    statestack[0] = 0;
-    memset(&valuestack[0], 0, sizeof valuestack[0]);
-    pcyytoken = -1;
+    int lookahead = -1; // the lookahead token, -1 while none is held
+    SemanticValue lookahead_value;
+    memset(&lookahead_value, 0, sizeof lookahead_value);
+    auto read_lookahead = [&] {
+        if (lookahead < 0) {
+            lookahead = next_token(run, &lookahead_value);
+            if (lookahead < 0)
+                lookahead = 0;
+        }
+    };
+    stacks.top = 0;
+    stacks.states[0] = 0;
+    memset(&stacks.values[0], 0, sizeof stacks.values[0]);
     int state = 0;
     for (;;) {
         int rule = yydefred[state];
         if (rule == 0) {
             // A state with more than one move looks at the next token.
-            ReadLookahead();
-            int target = Lookup(yysindex, state, pcyytoken);
+            read_lookahead();
+            int target = lookup(yysindex, state, lookahead);
             if (target >= 0) {
-                if (!Push(target, yylval))
+                if (!push(run, lookahead, target, lookahead_value))
                     return 1;
                 state = target;
-                pcyytoken = -1;
+                lookahead = -1;
                 if (errflag > 0)
                     --errflag;
                 continue;
             }
-            rule = Lookup(yyrindex, state, pcyytoken);
+            rule = lookup(yyrindex, state, lookahead);
             if (rule < 0) {
                 if (errflag == 0)
-                    yyerror("syntax error");
+                    report_syntax_error(run, lookahead, "syntax error");
                 if (errflag < 3) {
                     errflag = 3;
                     for (;;) {
-                        target = Lookup(yysindex, statestack[top], YYERRCODE);
+                        target = lookup(yysindex, stacks.states[stacks.top], YYERRCODE);
                         if (target >= 0)
                             break;
-                        if (top <= 0)
+                        if (stacks.top <= 0)
                             return 1;
-                        --top;
+                        --stacks.top;
                     }
-                    if (!Push(target, yylval))
+                    if (!push(run, lookahead, target, lookahead_value))
                         return 1;
                     state = target;
                 } else {
-                    if (pcyytoken == 0)
+                    if (lookahead == 0)
                         return 1;
-                    pcyytoken = -1; // discard the token and try again
+                    lookahead = -1; // discard the token and try again
                 }
                 continue;
             }
         }
-        // Reduce by rule.
+        // Reduce by rule: $$ is $1 unless the action sets it.
         const int len = yylen[rule];
+        SemanticValue value;
         if (len > 0)
-            yyval = Item(len, 1);
+            value = stacks.values[stacks.top - len + 1];
         else
-            memset(&yyval, 0, sizeof yyval);
-        Perform(rule, len);
-        top -= len;
-        state = statestack[top];
+            memset(&value, 0, sizeof value);
+        perform_rule(rule, run, GrammarStack{&stacks.values[stacks.top]}, value);
+        stacks.top -= len;
+        state = stacks.states[stacks.top];
         const int lhs = yylhs[rule];
         if (state == 0 && lhs == 0) {
             // The whole script so far: accept at the end of the input.
             state = YYFINAL;
-            if (!Push(state, yyval))
+            if (!push(run, lookahead, state, value))
                 return 1;
-            ReadLookahead();
-            if (pcyytoken == 0)
+            read_lookahead();
+            if (lookahead == 0)
                 return 0;
             continue;
         }
-        int target = Lookup(yygindex, lhs, state);
+        int target = lookup(yygindex, lhs, state);
         state = target >= 0 ? target : yydgoto[lhs];
-        if (!Push(state, yyval))
+        if (!push(run, lookahead, state, value))
             return 1;
     }
 }

@@ -4,19 +4,20 @@
 
 #include <stdint.h>
 
+#include "imgbuild/run_state.h"
 #include "imgbuild/tokens.h"
 
 // The sum of the bytes of range, modulo 256.
-uint8_t bsum(const brange* range);
+uint8_t byte_sum(RunState& run, const AddressRange* range);
 
 // Subtracts operand from the byte at address (modulo 256).
-void Sub1Byte(uint32_t address, uint8_t operand);
+void subtract_from_byte(const RunState& run, uint32_t address, uint8_t operand);
 
-// Fills DestRange with operand stored in SourceSize (1, 2 or 4) bytes, lowest
-// byte first; a tail shorter than SourceSize is left unchanged.
-void MoveByte(int SourceSize, const brange* DestRange, uint32_t operand);
+// Fills range with operand stored in width (1, 2 or 4) bytes, lowest byte
+// first; a tail shorter than width is left unchanged.
+void fill_range(RunState& run, int width, const AddressRange* range, uint32_t operand);
 
-// Stores operand in SourceSize bytes from address on.
-void MoveByte2(int SourceSize, uint32_t address, uint32_t operand);
+// Stores operand in width bytes from address on.
+void store_at(RunState& run, int width, uint32_t address, uint32_t operand);
 
 #endif

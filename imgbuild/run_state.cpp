@@ -3,73 +3,78 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "imgbuild/parser.h"
 #include "platform/image_buffer.h"
 
-int32_t BufferOrigin = 0xE0000;
-int32_t BufferSize = 0x20000;
-int16_t BufferExists = 0;
-int16_t verbose = 0;
-int16_t lineno = 1;
-
-void GetBuffer(const brange* range) {
-    if (BufferExists)
-        Fatal("BUFFER command not first in file.\n");
+void create_buffer(RunState& run, const AddressRange* range) {
+    if (run.buffer_exists)
+        fatal(run, "BUFFER command not first in file.\n");
     if (range) {
-        BufferOrigin = range->first;
-        BufferSize = AddressAdd(AddressSub(range->last, range->first), 1);
-        if (BufferSize < 1)
-            Fatal("BUFFER FROM value is greater than TO value.\n");
+        run.buffer_origin = range->first;
+        run.buffer_size = address_add(address_sub(range->last, range->first), 1);
+        // The ends in address order: a window never wraps past FFFFFFFFh to 0.
+        if (run.buffer_size < 1 ||
+            static_cast<uint32_t>(range->last) < static_cast<uint32_t>(range->first))
+            fatal(run, "BUFFER FROM value is greater than TO value.\n");
     }
-    if (verbose) {
-        printf("Allocating buffer of %ld bytes.\n", static_cast<long>(BufferSize));
+    if (run.verbose) {
+        printf("Allocating buffer of %ld bytes.\n", static_cast<long>(run.buffer_size));
         printf("Buffer corresponds to 0x%lx through 0x%lx.\n",
-               static_cast<unsigned long>(static_cast<uint32_t>(BufferOrigin)),
-               static_cast<unsigned long>(
-                   static_cast<uint32_t>(AddressAdd(BufferOrigin, BufferSize - 1))));
+               static_cast<unsigned long>(static_cast<uint32_t>(run.buffer_origin)),
+               static_cast<unsigned long>(static_cast<uint32_t>(window_last(run))));
     }
-    if (!image_buffer_create(static_cast<uint32_t>(BufferSize)))
-        Fatal("Insufficient memory for buffer.\n");
-    BufferExists = 1;
+    if (!image_buffer_create(static_cast<uint32_t>(run.buffer_size)))
+        fatal(run, "Insufficient memory for buffer.\n");
+    run.buffer_exists = true;
 }
 
-void Range2PtrSize(const brange* range, uint32_t* offset, int32_t* size, brange* effective) {
+void ensure_buffer(RunState& run) {
+    if (!run.buffer_exists)
+        create_buffer(run, nullptr);
+}
+
+void locate_range(const RunState& run, const AddressRange* range, uint32_t* offset, int32_t* size,
+                  AddressRange* effective) {
     if (!range) {
         *offset = 0;
-        *size = BufferSize;
+        *size = run.buffer_size;
         if (effective) {
-            effective->first = BufferOrigin;
-            effective->last = AddressAdd(BufferOrigin, BufferSize - 1);
+            effective->first = run.buffer_origin;
+            effective->last = window_last(run);
         }
         return;
     }
-    const int32_t end = AddressAdd(BufferOrigin, BufferSize); // one past the window
-    if (range->first < BufferOrigin || range->first >= end)
-        Fatal("FROM value out of buffer range.\n");
-    *offset = static_cast<uint32_t>(AddressSub(range->first, BufferOrigin));
-    if (range->last >= end)
-        Fatal("TO value out of buffer range.\n");
+    // Against the window's last address, which (unlike the address after
+    // it) exists for a window that ends at 7FFFFFFFh or FFFFFFFFh.
+    const int32_t last = window_last(run);
+    if (range->first < run.buffer_origin || range->first > last)
+        fatal(run, "FROM value out of buffer range.\n");
+    *offset = static_cast<uint32_t>(address_sub(range->first, run.buffer_origin));
+    if (range->last > last)
+        fatal(run, "TO value out of buffer range.\n");
     if (range->last < range->first)
-        Fatal("FROM value is greater than TO value.\n");
-    *size = AddressAdd(AddressSub(range->last, range->first), 1);
+        fatal(run, "FROM value is greater than TO value.\n");
+    *size = address_add(address_sub(range->last, range->first), 1);
     // The signed checks above are exact for windows on one side of 2^31;
     // this keeps every other window's accesses inside the buffer as well.
-    const uint32_t whole = static_cast<uint32_t>(BufferSize);
+    const uint32_t whole = static_cast<uint32_t>(run.buffer_size);
     if (*offset >= whole || *size < 1 || static_cast<uint32_t>(*size) > whole - *offset)
-        Fatal("TO value out of buffer range.\n");
+        fatal(run, "TO value out of buffer range.\n");
     if (effective)
         *effective = *range;
 }
 
-void yyerror(const char* s) {
-    fprintf(stderr, "%s on line %d\n", s, pcyytoken == TOK_NEWLINE ? lineno - 1 : lineno);
+void report_syntax_error(const RunState& run, int lookahead, const char* message) {
+    // A line end as lookahead has been counted already: the error stands on
+    // the line that it ends.
+    const int32_t line = lookahead == kTokenNewline ? run.line - 1 : run.line;
+    fprintf(stderr, "%s on line %d\n", message, static_cast<int>(line));
 }
 
-void FatalOnLine(int line, const char* s) {
-    fprintf(stderr, "FATAL ERROR on line %d: %s", line, s);
+void fatal_on_line(int32_t line, const char* message) {
+    fprintf(stderr, "FATAL ERROR on line %d: %s", static_cast<int>(line), message);
     exit(255);
 }
 
-void Fatal(const char* s) {
-    FatalOnLine(lineno - 1, s);
+void fatal(const RunState& run, const char* message) {
+    fatal_on_line(run.line - 1, message);
 }

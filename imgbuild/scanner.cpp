@@ -4,188 +4,216 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "imgbuild/run_state.h"
 #include "platform/text_input.h"
-
-YYSTYPE yylval;
-char* yytext = nullptr;
-int yyleng = 0;
 
 namespace {
 
 struct Keyword {
     const char* name;
-    int yylex;
+    int token;
 };
 
-// In ascending order of the texts: screen() searches it by halving.
-const Keyword keywords[] = {
-    {"bin", TOK_BIN},       {"buffer", TOK_BUFFER}, {"byte", TOK_BYTE},   {"bytesum", TOK_BYTESUM},
-    {"dword", TOK_DWORD},   {"exe", TOK_EXE},       {"input", TOK_INPUT}, {"mov", TOK_MOV},
-    {"output", TOK_OUTPUT}, {"sub", TOK_SUB},       {"word", TOK_WORD},
+// In ascending order of the texts: keyword_code() searches it by halving.
+const Keyword kKeywords[] = {
+    {"bin", kTokenBin},         {"buffer", kTokenBuffer}, {"byte", kTokenByte},
+    {"bytesum", kTokenByteSum}, {"dword", kTokenDword},   {"exe", kTokenExe},
+    {"input", kTokenInput},     {"mov", kTokenMov},       {"output", kTokenOutput},
+    {"sub", kTokenSub},         {"word", kTokenWord},
 };
 
-// Automaton states. Each accepting state names the first rule it matches.
-enum State : unsigned char {
-    S_START,
-    S_BLANK,    // rule 1: blanks and tabs
-    S_COMMENT,  // rule 2: ';' up to the line end
-    S_ZERO,     // rule 4: "0", which may begin a hexadecimal number
-    S_DEC,      // rule 4: decimal digits
-    S_ZERO_X,   // "0x": not a token by itself
-    S_HEX,      // rule 3: 0x and hexadecimal digits
-    S_KILO,     // rule 5: decimal digits and K
-    S_WORD,     // rule 6
-    S_QUOTE,    // rule 9: a lone double quote
-    S_NAME,     // inside a file name: not a token by itself
-    S_FILENAME, // rule 7: the closing quote
-    S_NEWLINE,  // rule 8
-    S_CHAR,     // rule 9: any other character
-    S_JAM,      // rule 10: a byte outside 1 to 127
-    S_NONE,     // no move
+// The token rules, in order of priority: where one text matches two rules,
+// the earlier one wins (the automaton below gives each accepting state the
+// rule it matches first).
+enum class ScanRule : unsigned char {
+    none,        // no token ends here
+    blanks,      // [ \t]+: skipped
+    comment,     // ';' up to the line end: skipped
+    hex_number,  // 0[xX][0-9A-Fa-f]+
+    decimal,     // [0-9]+
+    kilo_number, // [0-9]+[Kk]: times 1024
+    word,        // [A-Za-z_][A-Za-z0-9_]*: a keyword or another word
+    file_name,   // a double-quoted text within one line
+    line_end,    // \n
+    character,   // any other single character
+    jam,         // a byte outside 1 to 127: no rule of the script's tables
 };
 
-const unsigned char kRuleOf[] = {0, 1, 2, 4, 4, 0, 3, 5, 6, 9, 0, 7, 8, 9, 10, 0};
+// Automaton states.
+enum class ScanState : unsigned char {
+    start,
+    blank,     // blanks and tabs
+    comment,   // ';' up to the line end
+    zero,      // "0", which may begin a hexadecimal number
+    decimal,   // decimal digits
+    zero_x,    // "0x": not a token by itself
+    hex,       // 0x and hexadecimal digits
+    kilo,      // decimal digits and K
+    word,      // a word
+    quote,     // a lone double quote: a character token
+    name,      // inside a file name: not a token by itself
+    file_name, // the closing quote
+    line_end,  // a line end
+    character, // any other character
+    jam,       // a byte outside 1 to 127
+    none,      // no move
+};
 
-bool IsDigit(unsigned char c) {
+// The rule that each state accepts, in the order of ScanState.
+const ScanRule kRuleOf[] = {
+    ScanRule::none,     ScanRule::blanks,    ScanRule::comment,    ScanRule::decimal,
+    ScanRule::decimal,  ScanRule::none,      ScanRule::hex_number, ScanRule::kilo_number,
+    ScanRule::word,     ScanRule::character, ScanRule::none,       ScanRule::file_name,
+    ScanRule::line_end, ScanRule::character, ScanRule::jam,        ScanRule::none,
+};
+static_assert(sizeof kRuleOf / sizeof kRuleOf[0] == static_cast<size_t>(ScanState::none) + 1,
+              "one rule for each state");
+
+ScanRule rule_of(ScanState s) {
+    return kRuleOf[static_cast<unsigned char>(s)];
+}
+
+bool is_digit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
-bool IsLetter(unsigned char c) {
+bool is_letter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
-bool IsHex(unsigned char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+bool is_hex(unsigned char c) {
+    return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-State Next(State s, unsigned char c) {
+ScanState next_state(ScanState s, unsigned char c) {
     if (c == 0 || c > 127) // the tables cover the characters 1 to 127
-        return s == S_START ? S_JAM : S_NONE;
+        return s == ScanState::start ? ScanState::jam : ScanState::none;
     switch (s) {
-    case S_START:
+    case ScanState::start:
         if (c == ' ' || c == '\t')
-            return S_BLANK;
+            return ScanState::blank;
         if (c == ';')
-            return S_COMMENT;
+            return ScanState::comment;
         if (c == '0')
-            return S_ZERO;
-        if (IsDigit(c))
-            return S_DEC;
-        if (IsLetter(c))
-            return S_WORD;
+            return ScanState::zero;
+        if (is_digit(c))
+            return ScanState::decimal;
+        if (is_letter(c))
+            return ScanState::word;
         if (c == '"')
-            return S_QUOTE;
+            return ScanState::quote;
         if (c == '\n')
-            return S_NEWLINE;
-        return S_CHAR;
-    case S_BLANK:
-        return (c == ' ' || c == '\t') ? S_BLANK : S_NONE;
-    case S_COMMENT:
-        return c != '\n' ? S_COMMENT : S_NONE;
-    case S_ZERO:
+            return ScanState::line_end;
+        return ScanState::character;
+    case ScanState::blank:
+        return (c == ' ' || c == '\t') ? ScanState::blank : ScanState::none;
+    case ScanState::comment:
+        return c != '\n' ? ScanState::comment : ScanState::none;
+    case ScanState::zero:
         if (c == 'x' || c == 'X')
-            return S_ZERO_X;
+            return ScanState::zero_x;
         [[fallthrough]];
-    case S_DEC:
-        if (IsDigit(c))
-            return S_DEC;
-        return (c == 'k' || c == 'K') ? S_KILO : S_NONE;
-    case S_ZERO_X:
-    case S_HEX:
-        return IsHex(c) ? S_HEX : S_NONE;
-    case S_WORD:
-        return (IsLetter(c) || IsDigit(c)) ? S_WORD : S_NONE;
-    case S_QUOTE:
-    case S_NAME:
+    case ScanState::decimal:
+        if (is_digit(c))
+            return ScanState::decimal;
+        return (c == 'k' || c == 'K') ? ScanState::kilo : ScanState::none;
+    case ScanState::zero_x:
+    case ScanState::hex:
+        return is_hex(c) ? ScanState::hex : ScanState::none;
+    case ScanState::word:
+        return (is_letter(c) || is_digit(c)) ? ScanState::word : ScanState::none;
+    case ScanState::quote:
+    case ScanState::name:
         if (c == '"')
-            return S_FILENAME;
-        return c != '\n' ? S_NAME : S_NONE;
+            return ScanState::file_name;
+        return c != '\n' ? ScanState::name : ScanState::none;
     default:
-        return S_NONE;
+        return ScanState::none;
     }
 }
 
 // States without any move: their token is complete without a look at the
 // character after it.
-bool IsFinal(State s) {
-    return s == S_KILO || s == S_FILENAME || s == S_NEWLINE || s == S_CHAR || s == S_JAM;
+bool is_final(ScanState s) {
+    return s == ScanState::kilo || s == ScanState::file_name || s == ScanState::line_end ||
+           s == ScanState::character || s == ScanState::jam;
 }
 
-// The buffer: position 0 holds the character before the token (a line end
-// at the start); pieces of input are read behind `last`.
+// The scanner's state, kept for the whole run: the buffer, whose position 0
+// holds the character before the token (a line end at the start), with
+// pieces of input read behind `last`.
 const int kPiece = 127;
 const int kMoveAt = 127;  // a refill at or beyond this moves the token to the start
 const int kTooLong = 128; // a token this long at a refill cannot be held
-char buf[257];
-State states[256];
-int cur = 0;  // the last character of the previous token
-int last = 0; // the last character read
-bool started = false;
-bool ended = false; // the input has ended; nothing more is read
+struct ScanBuffer {
+    char text[257];
+    ScanState states[256];
+    int cur = 0;  // the last character of the previous token
+    int last = 0; // the last character read
+    bool started = false;
+    bool ended = false;    // the input has ended; nothing more is read
+    void* names = nullptr; // chain of file name copies, which live until the program ends
+};
+ScanBuffer scan;
 
-// Chain of file name copies, which live until the program ends.
-void* names = nullptr;
-
-[[noreturn]] void Fail(const char* message) {
+[[noreturn]] void fail(const char* message) {
     fprintf(stderr, "%s\n", message);
     exit(1);
 }
 
 // Makes room for and reads the next piece of input. `start` is the current
 // token's first position and moves with it. false at the end of the input.
-bool Refill(int* start) {
-    if (last >= kMoveAt) {
-        const int len = last - *start + 1;
+bool refill(int* start) {
+    if (scan.last >= kMoveAt) {
+        const int len = scan.last - *start + 1;
         // The character before the token comes along to position 0.
         for (int i = 0; i <= len; ++i) {
-            buf[i] = buf[*start - 1 + i];
-            states[i] = states[*start - 1 + i];
+            scan.text[i] = scan.text[*start - 1 + i];
+            scan.states[i] = scan.states[*start - 1 + i];
         }
         *start = 1;
-        last = len;
+        scan.last = len;
         if (len >= kTooLong)
-            Fail("flex input buffer overflowed");
+            fail("flex input buffer overflowed");
     }
-    const int n = text_input_read(buf + last + 1, kPiece);
+    const int n = text_input_read(scan.text + scan.last + 1, kPiece);
     if (n < 0)
-        Fail("fgets() in flex scanner failed");
+        fail("fgets() in flex scanner failed");
     if (n == 0) {
-        ended = true;
+        scan.ended = true;
         return false;
     }
-    last += n;
+    scan.last += n;
     return true;
 }
 
-uint32_t Digits(const char* p, const char* end, unsigned base) {
+uint32_t digits(const char* p, const char* end, unsigned base) {
     uint32_t value = 0;
     for (; p < end; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        unsigned d = IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+        unsigned d = is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
         value = value * base + d; // beyond 32 bits the value wraps
     }
     return value;
 }
 
-char* CopyName(const char* text, int len) {
+char* copy_name(const RunState& run, const char* text, int len) {
     void* block = malloc(sizeof(void*) + static_cast<size_t>(len) + 1);
     if (!block) // the name's own line: its line end has not been read yet
-        FatalOnLine(lineno, "Insufficient memory for file name.\n");
-    memcpy(block, &names, sizeof names);
-    names = block;
+        fatal_on_line(run.line, "Insufficient memory for file name.\n");
+    memcpy(block, &scan.names, sizeof scan.names);
+    scan.names = block;
     char* copy = static_cast<char*>(block) + sizeof(void*);
     memcpy(copy, text, static_cast<size_t>(len));
     copy[len] = '\0';
     return copy;
 }
 
-int Lower(int c) {
+int lower(int c) {
     return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
 }
 
-int CompareIgnoringCase(const char* word, const char* name) {
+int compare_ignoring_case(const char* word, const char* name) {
     for (;; ++word, ++name) {
-        int a = Lower(static_cast<unsigned char>(*word));
-        int b = Lower(static_cast<unsigned char>(*name));
+        int a = lower(static_cast<unsigned char>(*word));
+        int b = lower(static_cast<unsigned char>(*name));
         if (a != b || a == 0)
             return a - b;
     }
@@ -193,101 +221,102 @@ int CompareIgnoringCase(const char* word, const char* name) {
 
 } // namespace
 
-int screen() {
-    int lo = 0, hi = static_cast<int>(sizeof keywords / sizeof keywords[0]) - 1;
+int keyword_code(const char* word) {
+    int lo = 0, hi = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]) - 1;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        int cmp = CompareIgnoringCase(yytext, keywords[mid].name);
+        int cmp = compare_ignoring_case(word, kKeywords[mid].name);
         if (cmp == 0)
-            return keywords[mid].yylex;
+            return kKeywords[mid].token;
         if (cmp < 0)
             hi = mid - 1;
         else
             lo = mid + 1;
     }
-    return TOK_OTHERWORD;
+    return kTokenOtherWord;
 }
 
-void yyrestart() {
-    started = false;
-    ended = false;
+void restart_scanner() {
+    scan.started = false;
+    scan.ended = false;
 }
 
-int yylex() {
-    if (!started) {
-        buf[0] = '\n';
-        cur = last = 0;
-        started = true;
+int next_token(RunState& run, SemanticValue* value) {
+    if (!scan.started) {
+        scan.text[0] = '\n';
+        scan.cur = scan.last = 0;
+        scan.started = true;
     }
     for (;;) {
-        int start = cur + 1;
+        int start = scan.cur + 1;
         int p = start; // the next character to look at
-        State s = S_START;
+        ScanState s = ScanState::start;
         for (;;) {
-            if (p > start && IsFinal(s))
+            if (p > start && is_final(s))
                 break;
-            if (p > last) {
+            if (p > scan.last) {
                 // A refill that meets the end may still have moved the token.
                 const int before = start;
-                const bool more = !ended && Refill(&start);
+                const bool more = !scan.ended && refill(&start);
                 p -= before - start;
                 if (!more)
                     break;
             }
-            State next = Next(s, static_cast<unsigned char>(buf[p]));
-            if (next == S_NONE)
+            ScanState next = next_state(s, static_cast<unsigned char>(scan.text[p]));
+            if (next == ScanState::none)
                 break;
             s = next;
-            states[p++] = s;
+            scan.states[p++] = s;
         }
         if (p == start)
-            return TOK_END; // the input has ended between tokens
+            return kTokenEnd; // the input has ended between tokens
         int end = p - 1;
-        while (end >= start && kRuleOf[states[end]] == 0)
+        while (end >= start && rule_of(scan.states[end]) == ScanRule::none)
             --end;
         if (end < start)
-            Fail("fatal flex scanner internal error");
-        const int rule = kRuleOf[states[end]];
-        cur = end;
-        yytext = buf + start;
-        yyleng = end - start + 1;
-        const char hold = buf[end + 1];
-        buf[end + 1] = '\0';
+            fail("fatal flex scanner internal error");
+        scan.cur = end;
+        char* token_text = scan.text + start;
+        const int length = end - start + 1;
+        const char hold = scan.text[end + 1];
+        scan.text[end + 1] = '\0';
         int token = -1;
-        switch (rule) {
-        case 1:
-        case 2:
-            break; // blanks and comments: scan on
-        case 3:
-            yylval.l = Digits(yytext + 2, yytext + yyleng, 16);
-            token = TOK_NUMBER;
+        switch (rule_of(scan.states[end])) {
+        case ScanRule::none:
+        case ScanRule::blanks:
+        case ScanRule::comment:
+            break; // scan on
+        case ScanRule::hex_number:
+            value->number = digits(token_text + 2, token_text + length, 16);
+            token = kTokenNumber;
             break;
-        case 4:
-            yylval.l = Digits(yytext, yytext + yyleng, 10);
-            token = TOK_NUMBER;
+        case ScanRule::decimal:
+            value->number = digits(token_text, token_text + length, 10);
+            token = kTokenNumber;
             break;
-        case 5:
-            yylval.l = Digits(yytext, yytext + yyleng - 1, 10) << 10;
-            token = TOK_NUMBER;
+        case ScanRule::kilo_number:
+            value->number = digits(token_text, token_text + length - 1, 10) << 10;
+            token = kTokenNumber;
             break;
-        case 6:
-            token = screen();
+        case ScanRule::word:
+            token = keyword_code(token_text);
             break;
-        case 7:
-            yylval.txt = CopyName(yytext + 1, yyleng - 2);
-            token = TOK_FILENAME;
+        case ScanRule::file_name:
+            value->text = copy_name(run, token_text + 1, length - 2);
+            token = kTokenFileName;
             break;
-        case 8:
-            lineno = static_cast<int16_t>(lineno + 1);
-            token = TOK_NEWLINE;
+        case ScanRule::line_end:
+            run.line =
+                static_cast<int32_t>(static_cast<uint32_t>(run.line) + 1); // no overflow trap
+            token = kTokenNewline;
             break;
-        case 9:
-            token = static_cast<unsigned char>(yytext[0]);
+        case ScanRule::character:
+            token = static_cast<unsigned char>(token_text[0]);
             break;
-        default:
-            Fail("flex scanner jammed");
+        case ScanRule::jam:
+            fail("flex scanner jammed");
         }
-        buf[end + 1] = hold;
+        scan.text[end + 1] = hold;
         if (token >= 0)
             return token;
     }

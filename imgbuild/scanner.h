@@ -9,21 +9,19 @@
 #ifndef FWKIT_IMGBUILD_SCANNER_H
 #define FWKIT_IMGBUILD_SCANNER_H
 
+#include "imgbuild/run_state.h"
 #include "imgbuild/tokens.h"
 
-extern YYSTYPE yylval; // the value of the last NUMBER or FILENAME
-extern char* yytext;   // the text of the current token
-extern int yyleng;
+// The next token's code; 0 at the end of the input. Sets *value for NUMBER
+// and FILENAME, and counts each line end in run.line.
+int next_token(RunState& run, SemanticValue* value);
 
-// The next token's code; 0 at the end of the input.
-int yylex();
+// The code of the keyword word (any case), or kTokenOtherWord.
+int keyword_code(const char* word);
 
-// The code of the keyword yytext (any case), or TOK_OTHERWORD.
-int screen();
-
-// Starts the scanner afresh, as before its first call: the next yylex reads
+// Starts the scanner afresh, as before its first call: the next next_token reads
 // new input from the start of a line (a fuzz target runs many scripts in one
 // process). File name copies already made stay valid.
-void yyrestart();
+void restart_scanner();
 
 #endif

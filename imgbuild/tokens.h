@@ -1,41 +1,42 @@
-// Token codes shared by the scanner and the parser, and the semantic value
-// that every token and nonterminal carries.
+// Token codes shared by the scanner and the parser (the parser's tables are
+// generated from grammar.y with these codes), and the semantic value that
+// every token and nonterminal carries.
 #ifndef FWKIT_IMGBUILD_TOKENS_H
 #define FWKIT_IMGBUILD_TOKENS_H
 
 #include <stdint.h>
 
-enum Token {
-    TOK_END = 0,
-    TOK_NEWLINE = 10,
-    TOK_ERROR = 256,
-    TOK_NUMBER = 257,
-    TOK_FILENAME = 258,
-    TOK_OTHERWORD = 259,
-    TOK_BUFFER = 260,
-    TOK_INPUT = 261,
-    TOK_SUB = 262,
-    TOK_MOV = 263,
-    TOK_OUTPUT = 264,
-    TOK_EXE = 265,
-    TOK_BIN = 266,
-    TOK_BYTESUM = 267,
-    TOK_BYTE = 268,
-    TOK_WORD = 269,
-    TOK_DWORD = 270,
+enum Token : int {
+    kTokenEnd = 0,
+    kTokenNewline = 10,
+    kTokenError = 256,
+    kTokenNumber = 257,
+    kTokenFileName = 258,
+    kTokenOtherWord = 259,
+    kTokenBuffer = 260,
+    kTokenInput = 261,
+    kTokenSub = 262,
+    kTokenMov = 263,
+    kTokenOutput = 264,
+    kTokenExe = 265,
+    kTokenBin = 266,
+    kTokenByteSum = 267,
+    kTokenByte = 268,
+    kTokenWord = 269,
+    kTokenDword = 270,
 };
 
 // An inclusive address range: the first and the last byte.
-struct brange {
+struct AddressRange {
     int32_t first;
     int32_t last;
 };
 
-union YYSTYPE {
-    uint32_t l;   // NUMBER, address
-    char* txt;    // FILENAME: the text between the quotes
-    int kw;       // filetype: TOK_EXE or TOK_BIN
-    brange range; // range
+union SemanticValue {
+    uint32_t number;    // NUMBER, address
+    char* text;         // FILENAME: the text between the quotes
+    int file_type;      // filetype: kTokenExe or kTokenBin
+    AddressRange range; // range
 };
 
 #endif

@@ -26,12 +26,14 @@ void image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsign
 // The sum of count bytes from offset on, modulo 256.
 uint8_t image_buffer_sum(uint32_t offset, uint32_t count);
 
-// Reads up to count bytes (at most 32768) from file into the block at offset;
-// returns the number of bytes read.
+// Reads up to count bytes from file into the block at offset; returns the
+// number of bytes read. The host moves them straight between the file and
+// the block in as few system calls as the stream allows; the dos binding
+// moves them through a small bounce buffer.
 size_t image_buffer_read(FILE* file, uint32_t offset, size_t count);
 
-// Writes count bytes (at most 32768) of the block from offset on to file;
-// returns the number of bytes written.
+// Writes count bytes of the block from offset on to file; returns the number
+// of bytes written.
 size_t image_buffer_write(FILE* file, uint32_t offset, size_t count);
 
 #endif

@@ -8,33 +8,25 @@
 
 namespace {
 
-// The run state's values at program start, taken before the first run.
-struct StartState {
-    decltype(BufferOrigin) origin = BufferOrigin;
-    decltype(BufferSize) size = BufferSize;
-    decltype(lineno) line = lineno;
-};
-
-void restore_start_state(bool verbose_run) {
-    static const StartState start;
-    BufferOrigin = start.origin;
-    BufferSize = start.size;
-    BufferExists = 0;
-    lineno = start.line;
-    verbose = verbose_run ? 1 : 0;
-    yyrestart();
+// A fresh run state, as main() starts with, and the scanner at the start of
+// its input.
+RunState fresh_run(bool verbose_run) {
+    RunState run;
+    run.verbose = verbose_run;
+    restart_scanner();
+    return run;
 }
 
 } // namespace
 
 ImgbuildRun run_imgbuild(const std::string& script, const ModelFiles& files, size_t write_budget,
                          bool verbose_run) {
-    restore_start_state(verbose_run);
+    RunState state = fresh_run(verbose_run);
     image_buffer_model_reset();
     file_model_reset(files, write_budget);
     text_input_model_reset(script);
     int parsed = 0;
-    const TrappedRun run = run_trapped([&] { parsed = yyparse(); });
+    const TrappedRun run = run_trapped([&] { parsed = parse_script(state); });
     ImgbuildRun result;
     result.exit_code = run.exited ? run.code : parsed;
     result.files = file_model_contents();

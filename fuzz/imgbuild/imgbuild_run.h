@@ -1,7 +1,7 @@
 // One imgbuild run inside a fuzz target: the script on the modelled
 // standard input, the modelled files and image buffer, the run state as at
 // program start, and exit() trapped. The same logic as the program's
-// (yyparse), so the targets follow its statements wherever they change.
+// (parse_script), so the targets follow its statements wherever they change.
 #ifndef FWKIT_FUZZ_IMGBUILD_IMGBUILD_RUN_H
 #define FWKIT_FUZZ_IMGBUILD_IMGBUILD_RUN_H
 

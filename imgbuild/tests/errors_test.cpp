@@ -7,61 +7,119 @@
 namespace imgbuild_test {
 namespace {
 
-Case Fatal(const std::string& name, const std::string& script, int line, const std::string& message,
-           Files given = {}) {
+Case fatal_case(const std::string& name, const std::string& script, int line,
+                const std::string& message, Files given = {}) {
     return {.name = name,
             .script = script,
             .exit_code = 255,
-            .err = FatalOn(line, message),
+            .err = fatal_on(line, message),
             .given = given};
 }
 
 TEST(ImgbuildErrors, FatalMessagesNameTheStatementsLine) {
     const Files one_byte = {{"b1", "x"}};
     const Case cases[] = {
-        Fatal("BUFFER after INPUT", "INPUT BIN \"b1\"\nBUFFER 0 1\n", 2,
-              "BUFFER command not first in file.", one_byte),
-        Fatal("second BUFFER", "BUFFER 0 1\n\nBUFFER 0 1\n", 3,
-              "BUFFER command not first in file."),
-        Fatal("BUFFER ends reversed", "BUFFER 0xF0000 - 0xEFFFF\n", 1,
-              "BUFFER FROM value is greater than TO value."),
-        Fatal("BUFFER count 0", "; c\nBUFFER 0xF0000 0\n", 2,
-              "BUFFER FROM value is greater than TO value."),
-        Fatal("FROM below the window", "OUTPUT \"o\" 0xDFFFF - 0xE0000\n", 1,
-              "FROM value out of buffer range."),
-        Fatal("FROM beyond the window", "MOV 0x100000 - 0x100000 BYTE 1\n", 1,
-              "FROM value out of buffer range."),
-        Fatal("TO beyond the window", "MOV 0xE0000 - 0x100000 BYTE 1\n", 1,
-              "TO value out of buffer range."),
-        Fatal("FROM checked before TO", "MOV 0xDFFFF - 0x100000 BYTE 1\n", 1,
-              "FROM value out of buffer range."),
-        Fatal("ends reversed", "MOV 0xF0000 - 0xE0000 BYTE 1\n", 1,
-              "FROM value is greater than TO value."),
-        Fatal("last below the window", "MOV 0xF0000 - 0xD0000 BYTE 1\n", 1,
-              "FROM value is greater than TO value."),
-        Fatal("count 0", "MOV 0xF0000 0 BYTE 1\n", 1, "FROM value is greater than TO value."),
-        Fatal("summed range invalid", "MOV 0xF0000 BYTESUM 0xF0000 - 0x100000\n", 1,
-              "TO value out of buffer range."),
-        Fatal("word store past the window", "MOV 0xFFFFF WORD 1\n", 1,
-              "TO value out of buffer range."),
-        Fatal("byte operand", "MOV 0xF0000 - 0xF000F BYTE 0x100\n", 1, "Operand too large."),
-        Fatal("word operand", "\n\nMOV 0xF0000 WORD 0x10000\n", 3, "Operand too large."),
-        Fatal("SUB address beyond the window", "SUB 0x100000 BYTESUM 0xE0000 1\n", 1,
-              "Address out of range."),
-        Fatal("segment above 0xFFFF, whatever follows", "\nMOV 0x10000:0 BYTE 1 junk junk\n", 2,
-              "Segment and offset must be <64K."),
-        Fatal("segment check before the rest of its line is scanned", "MOV 0x10000:0 \x80\n", 1,
-              "Segment and offset must be <64K."),
-        Fatal("offset above 0xFFFF", "MOV 0xF000:0x10000 BYTE 1\n", 1,
-              "Segment and offset must be <64K."),
+        fatal_case("BUFFER after INPUT", "INPUT BIN \"b1\"\nBUFFER 0 1\n", 2,
+                   "BUFFER command not first in file.", one_byte),
+        fatal_case("second BUFFER", "BUFFER 0 1\n\nBUFFER 0 1\n", 3,
+                   "BUFFER command not first in file."),
+        fatal_case("BUFFER ends reversed", "BUFFER 0xF0000 - 0xEFFFF\n", 1,
+                   "BUFFER FROM value is greater than TO value."),
+        fatal_case("BUFFER count 0", "; c\nBUFFER 0xF0000 0\n", 2,
+                   "BUFFER FROM value is greater than TO value."),
+        fatal_case("BUFFER reversed as addresses, ordered as signed numbers",
+                   "BUFFER 0xFFFFFF00 - 0xFF\n", 1, "BUFFER FROM value is greater than TO value."),
+        fatal_case("BUFFER whose last address wrapped modulo 2^32",
+                   "BUFFER 0xFFFF0000 - 99999999999\n", 1,
+                   "BUFFER FROM value is greater than TO value."),
+        fatal_case("BUFFER count that runs past FFFFFFFFh", "BUFFER 0xFFFFFF00 0x200\n", 1,
+                   "BUFFER FROM value is greater than TO value."),
+        fatal_case("FROM below the window", "OUTPUT \"o\" 0xDFFFF - 0xE0000\n", 1,
+                   "FROM value out of buffer range."),
+        fatal_case("FROM beyond the window", "MOV 0x100000 - 0x100000 BYTE 1\n", 1,
+                   "FROM value out of buffer range."),
+        fatal_case("TO beyond the window", "MOV 0xE0000 - 0x100000 BYTE 1\n", 1,
+                   "TO value out of buffer range."),
+        fatal_case("FROM checked before TO", "MOV 0xDFFFF - 0x100000 BYTE 1\n", 1,
+                   "FROM value out of buffer range."),
+        fatal_case("ends reversed", "MOV 0xF0000 - 0xE0000 BYTE 1\n", 1,
+                   "FROM value is greater than TO value."),
+        fatal_case("last below the window", "MOV 0xF0000 - 0xD0000 BYTE 1\n", 1,
+                   "FROM value is greater than TO value."),
+        fatal_case("count 0", "MOV 0xF0000 0 BYTE 1\n", 1, "FROM value is greater than TO value."),
+        fatal_case("summed range invalid", "MOV 0xF0000 BYTESUM 0xF0000 - 0x100000\n", 1,
+                   "TO value out of buffer range."),
+        fatal_case("word store past the window", "MOV 0xFFFFF WORD 1\n", 1,
+                   "TO value out of buffer range."),
+        fatal_case("byte operand", "MOV 0xF0000 - 0xF000F BYTE 0x100\n", 1, "Operand too large."),
+        fatal_case("word operand", "\n\nMOV 0xF0000 WORD 0x10000\n", 3, "Operand too large."),
+        fatal_case("SUB address beyond the window", "SUB 0x100000 BYTESUM 0xE0000 1\n", 1,
+                   "Address out of range."),
+        fatal_case("segment above 0xFFFF, whatever follows", "\nMOV 0x10000:0 BYTE 1 junk junk\n",
+                   2, "Segment and offset must be <64K."),
+        fatal_case("segment check before the rest of its line is scanned", "MOV 0x10000:0 \x80\n",
+                   1, "Segment and offset must be <64K."),
+        fatal_case("offset above 0xFFFF", "MOV 0xF000:0x10000 BYTE 1\n", 1,
+                   "Segment and offset must be <64K."),
     };
     for (const Case& c : cases)
-        Check(c);
+        check(c);
 }
 
 TEST(ImgbuildErrors, WindowEdgesAreInside) {
-    Check({.name = "the whole default window",
-           .script = "MOV 0xE0000 - 0xFFFFF BYTE 0\nMOV 0xFFFFC DWORD 1\n"});
+    // Every statement at both edges of windows that end at the top of each
+    // half of the address space, whose address after the window wraps.
+    const char* const kEdges = "MOV {F} - {L} BYTE 0x11\nMOV {L} BYTE 0x22\n"
+                               "SUB {F} BYTESUM {F} - {L}\nINPUT BIN \"b1\" {L}\n"
+                               "OUTPUT \"o\" {F} - {L}\n";
+    auto edges = [&](const std::string& first, const std::string& last) {
+        std::string s = std::string("BUFFER ") + first + " - " + last + "\n" + kEdges;
+        for (auto [key, value] : {std::pair{"{F}", first}, std::pair{"{L}", last}})
+            for (size_t at; (at = s.find(key)) != std::string::npos;)
+                s.replace(at, 3, value);
+        return s;
+    };
+    const Files one_byte = {{"b1", "x"}};
+    const Case cases[] = {
+        {.name = "the whole default window",
+         .script = "MOV 0xE0000 - 0xFFFFF BYTE 0\nMOV 0xFFFFC DWORD 1\n"},
+        {.name = "a window whose last address is 7FFFFFFFh",
+         .script = edges("0x7FFFFFF0", "0x7FFFFFFF"),
+         .given = one_byte,
+         .files = {{"o", "\xf0" + std::string(14, '\x11') + "x"}}},
+        {.name = "a window whose last address is FFFFFFFFh",
+         .script = edges("0xFFFFFFF0", "0xFFFFFFFF"),
+         .given = one_byte,
+         .files = {{"o", "\xf0" + std::string(14, '\x11') + "x"}}},
+        {.name = "past the window that ends at 7FFFFFFFh",
+         .script = "BUFFER 0x7FFFFFF0 - 0x7FFFFFFF\nMOV 0x7FFFFFFF WORD 1\n",
+         .exit_code = 255,
+         .err = fatal_on(2, "FROM value is greater than TO value.")},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(ImgbuildErrors, LineNumbersBeyond16Bits) {
+    const std::string lines_32767(32767, '\n'), lines_65535(65535, '\n');
+    const Case cases[] = {
+        {.name = "a syntax error on line 32768",
+         .script = lines_32767 + "foo\n",
+         .err = "syntax error on line 32768\n"},
+        {.name = "a syntax error on line 65536, found at its line end",
+         .script = lines_65535 + "MOV 0\n",
+         .err = "syntax error on line 65536\n"},
+        {.name = "a fatal error on line 65537",
+         .script = lines_65535 + "\nMOV 0x10000:0 BYTE 1\n",
+         .exit_code = 255,
+         .err = fatal_on(65537, "Segment and offset must be <64K.")},
+        {.name = "a statement's fatal error on line 100001",
+         .script = std::string(100000, '\n') + "MOV 0xE0000 BYTE 0x100\n",
+         .exit_code = 255,
+         .err = fatal_on(100001, "Operand too large.")},
+    };
+    for (const Case& c : cases)
+        check(c);
 }
 
 TEST(ImgbuildErrors, SyntaxErrorsAndRecovery) {
@@ -95,7 +153,7 @@ TEST(ImgbuildErrors, SyntaxErrorsAndRecovery) {
         {.name = "after a syntax error the segment check still runs",
          .script = "foo\nMOV 0 - 0x10000:0\n",
          .exit_code = 255,
-         .err = "syntax error on line 1\n" + FatalOn(2, "Segment and offset must be <64K.")},
+         .err = "syntax error on line 1\n" + fatal_on(2, "Segment and offset must be <64K.")},
         {.name = "hexadecimal needs its prefix",
          .script = "MOV F000:0 BYTE 1\n",
          .err = "syntax error on line 1\n"},
@@ -113,7 +171,7 @@ TEST(ImgbuildErrors, SyntaxErrorsAndRecovery) {
          .err = "syntax error on line 1\n"},
     };
     for (const Case& c : cases)
-        Check(c);
+        check(c);
 }
 
 } // namespace

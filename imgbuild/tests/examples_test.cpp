@@ -10,7 +10,7 @@
 namespace imgbuild_test {
 namespace {
 
-uint8_t Sum(const std::string& s, size_t from, size_t count) {
+uint8_t sum_of(const std::string& s, size_t from, size_t count) {
     return static_cast<uint8_t>(std::accumulate(s.begin() + from, s.begin() + from + count, 0,
                                                 [](int a, char c) { return a + (c & 0xFF); }));
 }
@@ -20,7 +20,7 @@ TEST(ImgbuildExamples, ManualPageScript) {
     for (size_t i = 0; i < main_bin.size(); ++i)
         main_bin[i] = static_cast<char>(i * 13 + (i >> 8));
     // Three pages, 256 bytes used in the last, a 32-byte header.
-    std::string setup = Bytes({0x4D, 0x5A, 0x00, 0x01, 3, 0, 0, 0, 2, 0});
+    std::string setup = bytes_of({0x4D, 0x5A, 0x00, 0x01, 3, 0, 0, 0, 2, 0});
     while (setup.size() < 1280)
         setup += static_cast<char>(setup.size() * 5);
 
@@ -30,8 +30,8 @@ TEST(ImgbuildExamples, ManualPageScript) {
     for (size_t i = 0; i < 256; i += 2)
         image.replace(i, 2, "\x55\xAA");
     image.replace(0x1FFF8, 4, std::string(4, '\0'));
-    image[2] = static_cast<char>(Sum(image, 0, 2));
-    image[0x1FFFF] = static_cast<char>(image[0x1FFFF] - Sum(image, 0x10000, 0x10000));
+    image[2] = static_cast<char>(sum_of(image, 0, 2));
+    image[0x1FFFF] = static_cast<char>(image[0x1FFFF] - sum_of(image, 0x10000, 0x10000));
 
     const std::string script = "; 128 KB image of the upper firmware area\n"
                                "BUFFER 0xE0000 128K\n"
@@ -44,11 +44,11 @@ TEST(ImgbuildExamples, ManualPageScript) {
                                "SUB 0xF000:0xFFFF BYTESUM 0xF0000 64K\n"
                                "OUTPUT \"IMAGE.BIN\"\n"
                                "OUTPUT \"UPPER.BIN\" 0xF0000 - 0xFFFFF\n";
-    Check({.name = "manual page example",
+    check({.name = "manual page example",
            .script = script,
            .given = {{"MAIN.BIN", main_bin}, {"SETUP.EXE", setup}},
            .files = {{"IMAGE.BIN", image}, {"UPPER.BIN", image.substr(0x10000)}}});
-    EXPECT_EQ(Sum(image, 0x10000, 0x10000), 0);
+    EXPECT_EQ(sum_of(image, 0x10000, 0x10000), 0);
 }
 
 TEST(ImgbuildExamples, SampleMachineParts) {
@@ -72,10 +72,10 @@ TEST(ImgbuildExamples, SampleMachineParts) {
     ASSERT_EQ(upper.size(), 131072u);
     EXPECT_EQ(upper.substr(0, 3), "\x55\xAA\x08");
     EXPECT_EQ(upper.substr(3, 4092), video.substr(3, 4092));
-    EXPECT_EQ(Sum(upper, 0, 4096), 0);
+    EXPECT_EQ(sum_of(upper, 0, 4096), 0);
     EXPECT_EQ(upper.substr(4096, 0x10000 - 4096), std::string(0x10000 - 4096, '\xFF'));
     EXPECT_EQ(upper.substr(0x10000, 0xFFFF), rom.substr(0, 0xFFFF));
-    EXPECT_EQ(Sum(upper, 0x10000, 0x10000), 0);
+    EXPECT_EQ(sum_of(upper, 0x10000, 0x10000), 0);
     EXPECT_EQ(r.file("optrom.bin"), upper.substr(0, 4096));
 }
 

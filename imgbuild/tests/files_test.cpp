@@ -16,7 +16,12 @@
 namespace imgbuild_test {
 namespace {
 
-std::string Pattern(size_t n, int seed = 0) {
+const char kNoRead[] = "cannot be opened for reading";
+const char kNoWrite[] = "cannot be written";
+const char kNoTemp[] = "no temporary file can be created beside it";
+const char kNoEnd[] = "cannot be written to the end";
+
+std::string pattern(size_t n, int seed = 0) {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i)
         s[i] = static_cast<char>((i * 7 + seed) & 0xFF);
@@ -24,23 +29,23 @@ std::string Pattern(size_t n, int seed = 0) {
 }
 
 // An EXE file: the 10 header bytes, then pattern bytes up to file_size.
-std::string Exe(int last_page, int pages, int relocs, int header_paras, size_t file_size,
-                int signature = 0x5A4D) {
+std::string exe_file(int last_page, int pages, int relocs, int header_paras, size_t file_size,
+                     int signature = 0x5A4D) {
     std::string f =
-        Bytes({signature & 0xFF, signature >> 8, last_page & 0xFF, last_page >> 8, pages & 0xFF,
-               pages >> 8, relocs & 0xFF, relocs >> 8, header_paras & 0xFF, header_paras >> 8});
-    return f + Pattern(file_size, 3).substr(f.size());
+        bytes_of({signature & 0xFF, signature >> 8, last_page & 0xFF, last_page >> 8, pages & 0xFF,
+                  pages >> 8, relocs & 0xFF, relocs >> 8, header_paras & 0xFF, header_paras >> 8});
+    return f + pattern(file_size, 3).substr(f.size());
 }
 
 TEST(ImgbuildFiles, LoadingAndItsChecks) {
-    const std::string exe = Exe(0x100, 3, 0, 2, 1536);
-    const std::string exe_full_page = Exe(0, 3, 0, 2, 1536);
-    const std::string big = Pattern(65536, 1);
-    const std::string window = Pattern(131072, 5);
+    const std::string exe = exe_file(0x100, 3, 0, 2, 1536);
+    const std::string exe_full_page = exe_file(0, 3, 0, 2, 1536);
+    const std::string big = pattern(65536, 1);
+    const std::string window = pattern(131072, 5);
     const Case cases[] = {
         {.name = "EXE load module: pages, last page, header",
          .script = "INPUT EXE \"a.exe\" 0xF0000\nOUTPUT \"o\" 0xF0000 1249\n",
-         .out = kBanner + DefaultAlloc() +
+         .out = kBanner + default_alloc() +
                 "Reading file a.exe, 1248 bytes.\nStarting at buffer address 0xf0000\n"
                 "Writing file o, 1249 bytes\nfrom buffer address 0xf0000 to 0xf04e0\n",
          .args = {"-v"},
@@ -64,168 +69,216 @@ TEST(ImgbuildFiles, LoadingAndItsChecks) {
          .files = {{"o", std::string(1, '\0') + "Z"}}},
         {.name = "an empty file loads nothing",
          .script = "BUFFER 0 1\nINPUT BIN \"e\"\n",
-         .out = kBanner + AllocLines(1, 0, 0) +
+         .out = kBanner + alloc_lines(1, 0, 0) +
                 "Reading file e, 0 bytes.\nStarting at buffer address 0x0\n",
          .args = {"-v"},
          .given = {{"e", ""}}},
         {.name = "64 KB at 0xF0001 does not fit",
          .script = "INPUT BIN \"b\" 0xF0001\n",
          .exit_code = 255,
-         .err = FatalOn(1, "File too large for buffer range."),
+         .err = fatal_on(1, "File too large for buffer range."),
          .given = {{"b", big}}},
         {.name = "after the window's last address",
          .script = "\nINPUT BIN \"b1\" 0x100000\n",
          .exit_code = 255,
-         .err = FatalOn(2, "Address out of range."),
+         .err = fatal_on(2, "Address out of range."),
          .given = {{"b1", "Z"}}},
         {.name = "before the window",
          .script = "INPUT BIN \"b1\" 0xDFFFF\n",
          .exit_code = 255,
-         .err = FatalOn(1, "Address out of range."),
+         .err = fatal_on(1, "Address out of range."),
          .given = {{"b1", "Z"}}},
         {.name = "a missing file is reported before a wrong address",
          .script = "INPUT BIN \"none\" 0x100000\n",
          .exit_code = 255,
-         .err = FatalOn(1, "Cannot open file.")},
+         .err = cause("none", kNoRead, "No such file or directory") +
+                fatal_on(1, "Cannot open file.")},
         {.name = "missing EXE",
          .script = "INPUT EXE \"none\"\n",
          .exit_code = 255,
-         .err = FatalOn(1, "Cannot open file.")},
+         .err = cause("none", kNoRead, "No such file or directory") +
+                fatal_on(1, "Cannot open file.")},
         {.name = "EXE shorter than its header",
          .script = "INPUT EXE \"s\"\n",
          .exit_code = 255,
-         .err = FatalOn(1, "Cannot read EXE header"),
+         .err = fatal_on(1, "Cannot read EXE header"),
          .given = {{"s", "MZ\x01\x00\x01\x00\x00\x00\x00"}}},
         {.name = "EXE without signature",
          .script = "INPUT EXE \"a.exe\"\n",
          .exit_code = 255,
-         .err = FatalOn(1, "No EXE signature."),
-         .given = {{"a.exe", Exe(0, 1, 0, 2, 512, 0x4D5A)}}},
+         .err = fatal_on(1, "No EXE signature."),
+         .given = {{"a.exe", exe_file(0, 1, 0, 2, 512, 0x4D5A)}}},
         {.name = "EXE with relocation items, although it would fit",
          .script = "INPUT EXE \"a.exe\"\n",
          .exit_code = 255,
-         .err = FatalOn(1, "EXE has relocation items."),
-         .given = {{"a.exe", Exe(0, 1, 1, 2, 512)}}},
+         .err = fatal_on(1, "EXE has relocation items."),
+         .given = {{"a.exe", exe_file(0, 1, 1, 2, 512)}}},
         {.name = "EXE shorter than its pages say",
          .script = "INPUT EXE \"a.exe\"\n",
          .exit_code = 255,
-         .err = FatalOn(1, "Cannot read file"),
-         .given = {{"a.exe", Exe(0, 4, 0, 2, 1536)}}},
+         .err = fatal_on(1, "Cannot read file"),
+         .given = {{"a.exe", exe_file(0, 4, 0, 2, 1536)}}},
         {.name = "EXE too large for the rest of the window",
          .script = "INPUT EXE \"a.exe\" 0xFFC00\n",
          .exit_code = 255,
-         .err = FatalOn(1, "File too large for buffer range."),
+         .err = fatal_on(1, "File too large for buffer range."),
          .given = {{"a.exe", exe_full_page}}},
     };
     for (const Case& c : cases)
-        Check(c);
+        check(c);
 }
 
 TEST(ImgbuildFiles, OutputFailures) {
-    const std::string old = Pattern(1000, 9);
+    const std::string old = pattern(1000, 9);
     const Case cases[] = {
         {.name = "a full device: the earlier output stays, nothing else is touched",
          .script = "BUFFER 0 100\nOUTPUT \"keep\"\nOUTPUT \"/dev/full\"\nOUTPUT \"late\"\n",
          .exit_code = 255,
-         .err = FatalOn(3, "Cannot write file"),
+         .err = cause("/dev/full", kNoEnd, "No space left on device") +
+                fatal_on(3, "Cannot write file"),
          .given = {{"old", old}},
          .files = {{"keep", std::string(100, '\0')}}},
         {.name = "a directory that does not exist",
          .script = "OUTPUT \"no/such/dir/o\"\n",
          .exit_code = 255,
-         .err = FatalOn(1, "Cannot open file.")},
+         .err = cause("no/such/dir/o", kNoTemp, "No such file or directory") +
+                fatal_on(1, "Cannot open file.")},
         {.name = "range checked before any file is touched",
          .script = "OUTPUT \"o\" 0xF0000 - 0x100000\n",
          .exit_code = 255,
-         .err = FatalOn(1, "TO value out of buffer range.")},
+         .err = fatal_on(1, "TO value out of buffer range.")},
     };
     for (const Case& c : cases)
-        Check(c);
+        check(c);
 }
 
-struct LimitedRun {
-    int exit_code = -1;
-    std::string err;
-};
+// Ten files of the user's under the names of the temporary file.
+std::vector<ModeFile> all_temp_names_taken(mode_t mode) {
+    std::vector<ModeFile> files;
+    for (const char* name :
+         {"IMGBUILD.$$$", "IMGBUILD.$$1", "IMGBUILD.$$2", "IMGBUILD.$$3", "IMGBUILD.$$4",
+          "IMGBUILD.$$5", "IMGBUILD.$$6", "IMGBUILD.$$7", "IMGBUILD.$$8", "IMGBUILD.$$9"})
+        files.push_back({name, std::string("mine: ") + name, mode});
+    return files;
+}
 
-// Runs imgbuild in dir on script with one resource limit lowered (and the
-// signal of an exceeded file size ignored, so that writes just fail).
-LimitedRun RunLimited(const std::string& dir, const std::string& script, int resource,
-                      rlim_t limit) {
-    blackbox::write_file(dir + "/../script", script);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open((dir + "/../script").c_str(), O_RDONLY);
-        int out = open("/dev/null", O_WRONLY);
-        int err = open((dir + "/../err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0)
-            _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit rl = {limit, limit};
-        setrlimit(resource, &rl);
-        const std::string prog = blackbox::program_path("imgbuild");
-        execl(prog.c_str(), prog.c_str(), "-v", static_cast<char*>(nullptr));
-        _exit(127);
+Files contents_of(const std::vector<ModeFile>& files) {
+    Files contents;
+    for (const ModeFile& f : files)
+        contents[f.name] = f.bytes;
+    return contents;
+}
+
+TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
+    const std::string old = pattern(1000, 9);
+    const std::string window = std::string(131072, 'U');
+    const char* const kFill = "MOV 0xE0000 - 0xFFFFF BYTE 0x55\n";
+    std::vector<ModeFile> taken = all_temp_names_taken(0644);
+    std::vector<ModeFile> keep_and_taken = taken;
+    keep_and_taken.push_back({"keep.bin", old, 0200});
+    Files keep_and_taken_after = contents_of(keep_and_taken);
+    Files users_temp_kept = {{"IMGBUILD.$$$", "mine, write-only"}, {"o.bin", window}};
+    const DirCase cases[] = {
+        {.name = "a write-only file, every temporary name taken: the file stays",
+         .script = "BUFFER 0 16\nOUTPUT \"keep.bin\"\n",
+         .given = keep_and_taken,
+         .exit_code = 255,
+         .err = cause("keep.bin", kNoTemp, "File exists") + fatal_on(2, "Cannot open file."),
+         .files = keep_and_taken_after},
+        {.name = "a user's write-only file under the temporary name is passed by",
+         .script = std::string(kFill) + "OUTPUT \"o.bin\"\n",
+         .given = {{"IMGBUILD.$$$", "mine, write-only", 0200}},
+         .files = users_temp_kept},
+        {.name = "a write-only file and a full disk: the file stays",
+         .script = std::string(kFill) + "OUTPUT \"keep.bin\"\n",
+         .given = {{"keep.bin", old, 0200}},
+         .exit_code = 255,
+         .err = cause("keep.bin", kNoEnd, "File too large") + fatal_on(2, "Cannot write file"),
+         .files = {{"keep.bin", old}},
+         .resource = RLIMIT_FSIZE,
+         .limit = 65536},
+        {.name = "cut short part-way: the old file stays, nothing else is left",
+         .script = std::string(kFill) + "OUTPUT \"img.bin\"\nOUTPUT \"new.bin\"\n",
+         .given = {{"img.bin", old}},
+         .exit_code = 255,
+         .err = cause("img.bin", kNoEnd, "File too large") + fatal_on(2, "Cannot write file"),
+         .out = kBanner + default_alloc() + "Moving 0x55 into locations 0xe0000-0xfffff.\n" +
+                "Writing file img.bin, 131072 bytes\nfrom buffer address 0xe0000 to 0xfffff\n",
+         .files = {{"img.bin", old}},
+         .args = {"-v"},
+         .resource = RLIMIT_FSIZE,
+         .limit = 65536},
+        {.name = "a new file that cannot be completed is not left behind",
+         .script = "OUTPUT \"new.bin\"\n",
+         .exit_code = 255,
+         .err = cause("new.bin", kNoEnd, "File too large") + fatal_on(1, "Cannot write file"),
+         .resource = RLIMIT_FSIZE,
+         .limit = 65536},
+        {.name = "a read-only file is not replaced",
+         .script = "BUFFER 0 16\nOUTPUT \"ro.bin\"\n",
+         .given = {{"ro.bin", old, 0444}},
+         .exit_code = 255,
+         .err = cause("ro.bin", kNoWrite, "Permission denied") + fatal_on(2, "Cannot open file."),
+         .files = {{"ro.bin", old}}},
+    };
+    for (const DirCase& c : cases)
+        check_in_dir(c);
+}
+
+// OUTPUT through a symbolic link replaces the file the link names, in one
+// step (a hard link to the old file keeps the old bytes, so the file was not
+// rewritten in place), and the link stays a link.
+TEST(ImgbuildFiles, OutputThroughSymbolicLinksReplacesTheirTarget) {
+    namespace fs = std::filesystem;
+    struct LinkCase {
+        const char* name;
+        const char* link;   // written through, below the run's directory
+        const char* points; // where the link points (relative to its directory)
+        const char* target; // the file that must be replaced
+        const char* second; // a link in between ("" none): link -> second -> target
+        bool target_exists;
+    };
+    const LinkCase cases[] = {
+        {"beside its target", "link.bin", "target.bin", "target.bin", "", true},
+        {"into another directory", "a/link.bin", "../b/target.bin", "b/target.bin", "", true},
+        {"through a second link", "link.bin", "mid.bin", "b/target.bin", "b/target.bin", true},
+        {"dangling: the target is created", "link.bin", "b/new.bin", "b/new.bin", "", false},
+    };
+    const std::string old = pattern(1000, 9);
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        blackbox::TempDir tmp;
+        const std::string root = tmp.path + "/";
+        fs::create_directories(root + "a");
+        fs::create_directories(root + "b");
+        if (c.target_exists) {
+            blackbox::write_file(root + c.target, old);
+            fs::create_hard_link(root + c.target, root + "old-copy");
+        }
+        if (*c.second) {
+            fs::create_symlink(c.second, root + c.points);
+        }
+        fs::create_symlink(c.points, root + c.link);
+        blackbox::Run job;
+        job.program = "imgbuild";
+        job.stdin_data = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"" + root + c.link + "\"\n";
+        blackbox::Result r = blackbox::run(job);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(fs::is_symlink(root + c.link));
+        EXPECT_EQ(blackbox::read_file(root + c.target), "AB");
+        if (c.target_exists) {
+            EXPECT_EQ(blackbox::read_file(root + "old-copy"), old);
+        }
+        for (const char* dir : {"", "a", "b"})
+            EXPECT_FALSE(fs::exists(root + dir + "/IMGBUILD.$$$")) << dir;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    LimitedRun r;
-    if (WIFEXITED(status))
-        r.exit_code = WEXITSTATUS(status);
-    r.err = blackbox::read_file(dir + "/../err");
-    return r;
-}
-
-std::vector<std::string> FileNames(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-TEST(ImgbuildFiles, OutputCutShortLeavesTheOldFile) {
-    blackbox::TempDir tmp;
-    const std::string dir = tmp.path + "/work";
-    std::filesystem::create_directory(dir);
-    const std::string old = Pattern(1000, 9);
-    blackbox::write_file(dir + "/img.bin", old);
-    // 128 KB to write, 64 KB allowed: the write fails part-way.
-    LimitedRun r = RunLimited(dir,
-                              "MOV 0xE0000 - 0xFFFFF BYTE 0x55\nOUTPUT \"img.bin\"\n"
-                              "OUTPUT \"new.bin\"\n",
-                              RLIMIT_FSIZE, 65536);
-    EXPECT_EQ(r.exit_code, 255);
-    EXPECT_EQ(r.err, FatalOn(2, "Cannot write file"));
-    EXPECT_EQ(blackbox::read_file(dir + "/img.bin"), old);
-    EXPECT_EQ(FileNames(dir), std::vector<std::string>{"img.bin"});
-
-    // A new file that cannot be completed is not left behind either.
-    r = RunLimited(dir, "OUTPUT \"new.bin\"\n", RLIMIT_FSIZE, 65536);
-    EXPECT_EQ(r.exit_code, 255);
-    EXPECT_EQ(FileNames(dir), std::vector<std::string>{"img.bin"});
-}
-
-TEST(ImgbuildFiles, OutputThroughASymbolicLinkWritesItsTarget) {
-    blackbox::TempDir tmp;
-    blackbox::write_file(tmp.path + "/target.bin", Pattern(1000, 9));
-    std::filesystem::create_symlink("target.bin", tmp.path + "/link.bin");
-    blackbox::Run job;
-    job.program = "imgbuild";
-    job.stdin_data = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"" + tmp.path + "/link.bin\"\n";
-    blackbox::Result r = blackbox::run(job);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(std::filesystem::is_symlink(tmp.path + "/link.bin"));
-    EXPECT_EQ(blackbox::read_file(tmp.path + "/target.bin"), "AB");
 }
 
 TEST(ImgbuildFiles, OutputOverAnExistingFileKeepsItsPermissions) {
     blackbox::TempDir tmp;
     const std::string path = tmp.path + "/img.bin";
-    blackbox::write_file(path, Pattern(1000, 9));
+    blackbox::write_file(path, pattern(1000, 9));
     const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                       std::filesystem::perms::group_read | std::filesystem::perms::group_write;
     std::filesystem::permissions(path, mode);
@@ -242,12 +295,12 @@ TEST(ImgbuildFiles, MemoryForTheBufferExhausted) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
-    blackbox::TempDir tmp;
-    const std::string dir = tmp.path + "/work";
-    std::filesystem::create_directory(dir);
-    LimitedRun r = RunLimited(dir, "BUFFER 0 0x7FFFFFFE\n", RLIMIT_AS, 256u << 20);
-    EXPECT_EQ(r.exit_code, 255);
-    EXPECT_EQ(r.err, FatalOn(1, "Insufficient memory for buffer."));
+    check_in_dir({.name = "2 GB in 256 MB of address space",
+                  .script = "BUFFER 0 0x7FFFFFFE\n",
+                  .exit_code = 255,
+                  .err = fatal_on(1, "Insufficient memory for buffer."),
+                  .resource = RLIMIT_AS,
+                  .limit = 256u << 20});
 #endif
 }
 

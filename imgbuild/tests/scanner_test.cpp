@@ -24,25 +24,26 @@ std::string run_after(const char* head, size_t n, char c) {
 }
 
 // BUFFER first count: the verbose lines show both numbers.
-Case Window(const std::string& first, const std::string& count, long size, unsigned long origin) {
+Case window_case(const std::string& first, const std::string& count, long size,
+                 unsigned long origin) {
     return {.name = first + " " + count,
             .script = "BUFFER " + first + " " + count + "\n",
-            .out = kBanner + AllocLines(size, origin, origin + size - 1),
+            .out = kBanner + alloc_lines(size, origin, origin + size - 1),
             .args = {"-v"}};
 }
 
 TEST(ImgbuildScanner, NumberNotations) {
     const Case cases[] = {
-        Window("0x1F", "007", 7, 0x1F),
-        Window("0XfF", "12K", 12288, 0xFF),
-        Window("0", "12k", 12288, 0),
-        Window("0", "4294967297", 1, 0),      // 2^32 + 1 wraps to 1
-        Window("0", "4194305K", 1024, 0),     // wraps after the shift
-        Window("0x100000000", "0x10", 16, 0), // hexadecimal wraps as well
-        Window("0000000000000000000000000000000000000016", "1", 1, 16),
+        window_case("0x1F", "007", 7, 0x1F),
+        window_case("0XfF", "12K", 12288, 0xFF),
+        window_case("0", "12k", 12288, 0),
+        window_case("0", "4294967297", 1, 0),      // 2^32 + 1 wraps to 1
+        window_case("0", "4194305K", 1024, 0),     // wraps after the shift
+        window_case("0x100000000", "0x10", 16, 0), // hexadecimal wraps as well
+        window_case("0000000000000000000000000000000000000016", "1", 1, 16),
     };
     for (const Case& c : cases)
-        Check(c);
+        check(c);
 }
 
 TEST(ImgbuildScanner, TokensThatAreNoStatement) {
@@ -62,7 +63,7 @@ TEST(ImgbuildScanner, TokensThatAreNoStatement) {
         "BUFFER 0\r1", // and a CR that is no part of a line end
     };
     for (const char* line : lines)
-        Check({.name = line, .script = std::string(line) + "\n", .err = kSyntax1});
+        check({.name = line, .script = std::string(line) + "\n", .err = kSyntax1});
 }
 
 TEST(ImgbuildScanner, FileNamesAndComments) {
@@ -73,10 +74,11 @@ TEST(ImgbuildScanner, FileNamesAndComments) {
         {.name = "an empty file name cannot be opened",
          .script = "OUTPUT \"\"\n",
          .exit_code = 255,
-         .err = "FATAL ERROR on line 1: Cannot open file.\n"},
+         .err = cause("", "cannot be written", "No such file or directory") +
+                "FATAL ERROR on line 1: Cannot open file.\n"},
     };
     for (const Case& c : cases)
-        Check(c);
+        check(c);
 }
 
 TEST(ImgbuildScanner, TextModeInput) {
@@ -97,7 +99,7 @@ TEST(ImgbuildScanner, TextModeInput) {
          .err = "syntax error on line 2\n"},
     };
     for (const Case& c : cases)
-        Check(c);
+        check(c);
 }
 
 TEST(ImgbuildScanner, BytesOutsideTheTablesJam) {
@@ -117,7 +119,7 @@ TEST(ImgbuildScanner, BytesOutsideTheTablesJam) {
          .err = kSyntax1 + "flex scanner jammed\n"},
     };
     for (const Case& c : cases)
-        Check(c);
+        check(c);
 }
 
 TEST(ImgbuildScanner, LongTokens) {
@@ -157,18 +159,18 @@ TEST(ImgbuildScanner, LongTokens) {
         Case c = l.result;
         c.name = l.name;
         c.script = l.script;
-        Check(c);
+        check(c);
     }
     std::string short_tokens;
     while (short_tokens.size() < 300)
         short_tokens += "x ";
-    Check({.name = "a 300-character line of short tokens",
+    check({.name = "a 300-character line of short tokens",
            .script = short_tokens + "\nBUFFER 0 1\nOUTPUT \"o\"\n",
            .err = kSyntax1,
            .files = {{"o", std::string(1, '\0')}}});
-    Check({.name = "a long number in a statement",
+    check({.name = "a long number in a statement",
            .script = run_after("BUFFER 0 ", 120, '0') + "1\n",
-           .out = kBanner + AllocLines(1, 0, 0),
+           .out = kBanner + alloc_lines(1, 0, 0),
            .args = {"-v"}});
 }
 
@@ -188,7 +190,7 @@ TEST(ImgbuildScanner, LastTokenWhenTheBufferMovesAtTheEnd) {
          .err = "syntax error on line 2\n"},
     };
     for (const Case& c : cases)
-        Check(c);
+        check(c);
 }
 
 TEST(ImgbuildScanner, ReadErrorEndsTheRun) {

@@ -44,24 +44,28 @@ TEST(ImgbuildHostImageBuffer, FillAndSumMatchPlainLoops) {
 TEST(ImgbuildOutputFile, TempNameBeside) {
     struct NameCase {
         const char* name;
-        const char* temp; // nullptr: does not fit
+        int k;
+        const char* temp; // nullptr: does not fit, or is the name itself
         size_t size;
     };
     const NameCase cases[] = {
-        {"IMAGE.BIN", "IMGBUILD.$$$", 64},
-        {"out/sub/image.bin", "out/sub/IMGBUILD.$$$", 64},
-        {"A:\\FW\\IMAGE.BIN", "A:\\FW\\IMGBUILD.$$$", 64},
-        {"A:IMAGE.BIN", "A:IMGBUILD.$$$", 64},
-        {"dir/imgbuild.$$$", "dir/IMGBUILD.$$1", 64},
-        {"dir/image.bin", "dir/IMGBUILD.$$$", 17},
-        {"dir/image.bin", nullptr, 16},
+        {"IMAGE.BIN", 0, "IMGBUILD.$$$", 64},
+        {"IMAGE.BIN", 1, "IMGBUILD.$$1", 64},
+        {"IMAGE.BIN", 9, "IMGBUILD.$$9", 64},
+        {"out/sub/image.bin", 0, "out/sub/IMGBUILD.$$$", 64},
+        {"A:\\FW\\IMAGE.BIN", 0, "A:\\FW\\IMGBUILD.$$$", 64},
+        {"A:IMAGE.BIN", 0, "A:IMGBUILD.$$$", 64},
+        {"dir/imgbuild.$$$", 0, nullptr, 64},
+        {"dir/imgbuild.$$$", 1, "dir/IMGBUILD.$$1", 64},
+        {"dir/image.bin", 0, "dir/IMGBUILD.$$$", 17},
+        {"dir/image.bin", 0, nullptr, 16},
     };
     for (const NameCase& c : cases) {
         char out[64];
-        bool fits = TempNameBeside(c.name, out, c.size);
-        EXPECT_EQ(fits, c.temp != nullptr) << c.name;
-        if (fits && c.temp) {
-            EXPECT_STREQ(out, c.temp) << c.name;
+        bool usable = temp_name_beside(c.name, c.k, out, c.size);
+        EXPECT_EQ(usable, c.temp != nullptr) << c.name << " " << c.k;
+        if (usable && c.temp) {
+            EXPECT_STREQ(out, c.temp) << c.name << " " << c.k;
         }
     }
 }

@@ -12,6 +12,7 @@ namespace {
 
 const uint16_t kFileNotFound = 2;
 const uint16_t kIsDevice = 0x80; // IOCTL 4400h: DX bit 7
+const uint8_t kWriteOnly = 1;    // INT 21h 3Dh access mode
 
 // The k-th name beside `to` (same directory) that the old file may wait
 // under: FWKOLD.$$$, then FWKOLD.$$1 to FWKOLD.$$9. False when the directory
@@ -34,17 +35,44 @@ bool aside_name(const char* to, int k, char* out, size_t n) {
 
 } // namespace
 
-bool file_is_replaceable(const char* name) {
+FileKind file_kind(const char* name) {
+    // Opened for writing, never for reading: DOS refuses a read-only file or
+    // a directory here, as a write in place would be refused.
     uint16_t handle, err;
-    if (!dos_open(name, 0, &handle, &err))
-        return err == kFileNotFound; // a directory or a bad path cannot be examined
+    if (!dos_open(name, kWriteOnly, &handle, &err))
+        return err == kFileNotFound ? FileKind::absent : FileKind::refused;
     DosRegs r{};
     r.eax = 0x4400;
     r.ebx = handle;
     dos_int21(&r);
     bool device = !r.carry() && (r.edx & kIsDevice);
     dos_close(handle);
-    return !device;
+    return device ? FileKind::device : FileKind::regular;
+}
+
+bool file_final_name(const char* name, char* out, size_t size) {
+    size_t n = strlen(name) + 1;
+    if (n > size)
+        return false;
+    memcpy(out, name, n);
+    return true;
+}
+
+FILE* file_create_new(const char* name) {
+    // INT 21h 5Bh fails when anything of that name exists; the new empty
+    // file is then opened as a stream (DOS runs nothing in between).
+    DosRegs r{};
+    r.eax = 0x5B00;
+    r.edx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name));
+    dos_int21(&r);
+    if (r.carry())
+        return nullptr;
+    dos_close(static_cast<uint16_t>(r.eax));
+    return fopen(name, "wb");
+}
+
+bool file_finish(FILE* file) {
+    return fclose(file) == 0;
 }
 
 bool file_replace(const char* from, const char* to) {

@@ -78,6 +78,37 @@ std::vector<Case> imgbuild_cases() {
         t.push_back(c);
     }
     {
+        // With every temporary name taken, the output fails before it
+        // touches anything: the old file and the user's files stay. (The
+        // host names the cause first; the DOS executable never does.)
+        Case c = make_case("output_with_every_temporary_name_taken", "imgbuild");
+        c.stdin_data = "BUFFER 0 3\r\nOUTPUT \"OLD.BIN\"\r\n";
+        c.files = {{"OLD.BIN", std::string(5000, 'z')}};
+        for (const char* name :
+             {"IMGBUILD.$$$", "IMGBUILD.$$1", "IMGBUILD.$$2", "IMGBUILD.$$3", "IMGBUILD.$$4",
+              "IMGBUILD.$$5", "IMGBUILD.$$6", "IMGBUILD.$$7", "IMGBUILD.$$8", "IMGBUILD.$$9"})
+            c.files.push_back({name, name});
+        c.expect_files = c.files;
+        c.err = "FATAL ERROR on line 2: Cannot open file.\n";
+        c.exit_code = 255;
+        c.where = Where::dos_only;
+        t.push_back(c);
+        c.name = "output_with_every_temporary_name_taken_host";
+        c.err =
+            "imgbuild: OLD.BIN: no temporary file can be created beside it: File exists\n" + *c.err;
+        c.where = Where::host_only;
+        t.push_back(c);
+    }
+    {
+        // Line numbers are counted in 32 bits.
+        Case c = make_case("line_numbers_beyond_16_bits", "imgbuild");
+        for (int i = 0; i < 65536; ++i)
+            c.stdin_data += "\r\n";
+        c.stdin_data += "foo\r\n";
+        c.err = "syntax error on line 65537\n";
+        t.push_back(c);
+    }
+    {
         // A device is written to directly, never replaced.
         Case c = make_case("output_to_the_nul_device", "imgbuild");
         c.stdin_data = "BUFFER 0 16\r\nOUTPUT \"NUL\"\r\n";
