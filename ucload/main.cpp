@@ -1,10 +1,12 @@
 // ucload: loads a processor microcode update from the update file into the
 // system BIOS's update storage, or with -V shows the update's revision.
+#include "platform/host_options.h"
 #include "ucload/run_update.h"
 #include "ucload/status_report.h"
 #include "ucload/switches.h"
 
 int main(int argc, char** argv) {
+    answer_host_options(argc, argv);
     parse_switches(argc, argv);
     return report_status(run_update_type(update_type, update_file_name));
 }
