@@ -9,7 +9,8 @@
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/default}/bin/filever
-[ -x "$bin" ] || { echo "no $bin: build the default preset first" >&2; exit 2; }
+envblk=$(dirname "$bin")/fwkit-envblk
+[ -x "$bin" ] && [ -x "$envblk" ] || { echo "no $bin: build the default preset first" >&2; exit 2; }
 work=$(mktemp -d /tmp/fwkit-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 runs=3
@@ -56,10 +57,11 @@ for filler in random zeros; do
         head -c 4071 /dev/zero >>"$img"
         cat "$img" >/dev/null  # both read from the page cache
 
-        printf 'X=1\0\0' >"$work/envblk"
-        head -c 1000 /dev/zero >>"$work/envblk"
-        set -- $(FWKIT_ENVBLK=$work/envblk best "$bin" "MB:$img")
-        found=$(tr '\0' '\n' <"$work/envblk" | grep '^MBDVN=')
+        export FWKIT_ENVBLK=$work/envblk
+        "$envblk" create 1024
+        "$envblk" set X 1
+        set -- $(best "$bin" "MB:$img")
+        found=MBDVN=$("$envblk" get MBDVN)
         printf '%-7s %6s  %-8s %9s %12s   %s\n' $filler $mb filever "$1" "$2" "$found"
         set -- $(best grep -c -a -F '@(#)' "$img")
         printf '%-7s %6s  %-8s %9s %12s   %s\n' $filler $mb grep "$1" "$2" \

@@ -61,14 +61,15 @@ function(fwkit_host_library name)
 endfunction()
 
 # fwkit_program(<name> MAIN <main.cpp> LIBS <libs>...)
-#   A program: its driver (logic rules) linked with logic and host libraries.
+#   A program: its driver (logic rules) linked with logic and host libraries,
+#   and the host's --help and --version (platform/host_options.h).
 #   The executable lands in build/<preset>/bin/.
 function(fwkit_program name)
   cmake_parse_arguments(P "" "MAIN" "LIBS" ${ARGN})
   add_executable(${name} ${P_MAIN})
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS} ${FWKIT_LOGIC_FLAGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  target_link_libraries(${name} PRIVATE ${P_LIBS} fwkit_host_options)
   # Start-up as cheap as /bin/true's: the C++ runtime that the host bindings
   # use is linked in, so the loader maps and relocates only the C library
   # (libstdc++ alone doubled the start-up). The sanitizer builds keep the

@@ -75,6 +75,16 @@ void add_env_var(const char* var, const char* val) {
     *p = 0;   // the new closing empty string
 }
 
+const char* next_env_entry(size_t* pos, size_t* length) {
+    if (*pos >= max_env_length || p_environ[*pos] == 0)
+        return nullptr;
+    const size_t end = string_end(*pos);
+    const char* entry = reinterpret_cast<const char*>(p_environ + *pos);
+    *length = end - *pos;
+    *pos = end + 1;
+    return entry;
+}
+
 void strip_spaces(char* s) {
     char* out = s;
     for (const char* in = s; *in != 0; in++)

@@ -3,6 +3,7 @@
 #ifndef FWKIT_ENV_ENV_H
 #define FWKIT_ENV_ENV_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 extern uint8_t* p_environ;      // the working copy
@@ -20,6 +21,12 @@ void delete_env_var(const char* env_var);
 void add_env_var(const char* var, const char* val);
 // delete_env_var, then add_env_var (filever's build).
 void set_env_var(const char* var, const char* val);
+// Walks the working copy's entries in order, up to the closing empty string
+// (or the end of the copy, when the list is not closed within it). Returns
+// the entry that starts at *pos, with its length in *length (its NUL not
+// counted: an entry cut by the copy's end is not terminated), and moves *pos
+// behind it; nullptr when no entry starts there. Begin with *pos = 0.
+const char* next_env_entry(size_t* pos, size_t* length);
 // Removes every blank (20h) from s in place.
 void strip_spaces(char* s);
 

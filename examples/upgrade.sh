@@ -12,11 +12,12 @@
 # ports.log); FWKIT_KEEP=1 keeps the copy and names it. The programs come from
 # build/default/bin, or from $FWKIT_BIN.
 #
-# The parent command interpreter's environment block is a file (FWKIT_ENVBLK).
-# After each program that writes it, its variables are imported into this
-# shell's environment, so that later programs inherit them as they would from
-# the interpreter. The values come from flash and from image files: they are
-# never evaluated, and only names of the kit's variables are taken.
+# The parent command interpreter's environment block is a file (FWKIT_ENVBLK),
+# made and read with fwkit-envblk. After each program that writes it, the
+# kit's variables in it are imported into this shell's environment, so that
+# later programs inherit them as they would from the interpreter. The values
+# come from flash and from image files: fwkit-envblk quotes them, so that
+# evaluating its lines assigns them and runs nothing they hold.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,7 +30,7 @@ updates=${3:-$here/updates}
 PARTS=(MB VB BB RS)
 declare -A IMAGE=([MB]=mainbios.bin [VB]=video.bin [BB]=bootblk.bin [RS]=rs.bin)
 
-for prog in flashinv filever lvlshow romprobe cpustep ucload; do
+for prog in fwkit-envblk flashinv filever lvlshow romprobe cpustep ucload; do
     if [ ! -x "$bin/$prog" ]; then
         echo "upgrade.sh: $bin/$prog is missing; build the kit first:" >&2
         echo "  cmake --preset default && cmake --build --preset default" >&2
@@ -49,30 +50,21 @@ cp -r "$machine_src" "$work/machine" || exit 2
 export FWKIT_MACHINE=$work/machine
 export FWKIT_ENVBLK=$work/envblk
 # An empty environment block of the size a DOS shell gives its batch files.
-head -c 1024 /dev/zero > "$FWKIT_ENVBLK"
+"$bin/fwkit-envblk" create 1024 || exit 2
 
-# The names of the kit's variables: P followed by PN, VN, DVN, RCMD or FF.
-KIT_NAME='^[A-Z]{2}(PN|VN|DVN|RCMD|FF)$'
+# The kit's variables for these parts: PN, VN, DVN and RCMD of each, and MBFF.
+KIT_VARS=(MBFF)
+for part in "${PARTS[@]}"; do
+    KIT_VARS+=("${part}PN" "${part}VN" "${part}DVN" "${part}RCMD")
+done
 
 # Makes this shell's kit variables those of the block, as a batch file sees
-# the interpreter's own: the NAME=value entries up to the closing empty
-# string are imported, and a kit variable that the block does not hold (one
-# inherited from the caller, or one that flashinv removed) is dropped.
+# the interpreter's own: those the block holds (up to its closing empty
+# string) are imported, and one that it does not hold (inherited from the
+# caller, or removed by flashinv) is dropped.
 import_block() {
-    local entry name value
-    for name in $(compgen -e); do
-        [[ $name =~ $KIT_NAME ]] && unset "$name"
-    done
-    while IFS= read -r -d '' entry; do
-        [ -z "$entry" ] && break
-        name=${entry%%=*}
-        value=${entry#*=}
-        if [[ $entry != *=* || ! $name =~ $KIT_NAME ]]; then
-            printf 'upgrade.sh: ignoring the block entry %q\n' "$entry" >&2
-            continue
-        fi
-        export "$name=$value"
-    done < "$FWKIT_ENVBLK"
+    unset "${KIT_VARS[@]}"
+    eval "$("$bin/fwkit-envblk" export "${KIT_VARS[@]}")"
 }
 
 # Shows code-page-437 text (lvlshow's box drawing) on a UTF-8 terminal.
@@ -113,18 +105,32 @@ step_flashinv() {
     esac
 }
 
+# filever shows "Please wait, scanning binaries...." and a carriage return
+# for each file, which a terminal overwrites but a log keeps on one line; the
+# step prints a line per part of its own instead, and shows whatever else
+# filever prints (an environment failure).
+FILEVER_PROGRESS=$'Please wait, scanning binaries....\r'
 step_filever() {
     echo "== filever: the images on the upgrade disk"
-    local args=() part
+    local args=() part out version
     for part in "${PARTS[@]}"; do
         args+=("$part:${IMAGE[$part]}")
     done
     # filever ends with 0; 3 and 4 report an environment failure, 255 the
     # usage text.
-    (cd "$disk" && "$bin/filever" "${args[@]}")
+    out=$(cd "$disk" && "$bin/filever" "${args[@]}")
     local rc=$?
-    echo
+    out=${out//"$FILEVER_PROGRESS"/}
+    [ -n "$out" ] && printf '%s\n' "$out"
     import_block
+    for part in "${PARTS[@]}"; do
+        version=$(printenv "${part}DVN")
+        case $version in
+            "") echo "$part: ${IMAGE[$part]} was not read." ;;
+            XX.XX.XX) echo "$part: ${IMAGE[$part]} holds no version." ;;
+            *) echo "$part: ${IMAGE[$part]} holds version $version." ;;
+        esac
+    done
     case $rc in
         0) ;;
         3) stop "the environment is too small for the disk versions" ;;

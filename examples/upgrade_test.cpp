@@ -56,6 +56,11 @@ TEST(UpgradeDemo, SampleMachineShowsItsTableAndDecidesToUpgradeTheMainBios) {
          })
         expect_line(o.out, row);
     expect_line(o.out, "The normal BIOS is running.");
+    // A line of the demo's own for each image, no progress text of filever's
+    // (a carriage return each) run together on one line.
+    expect_line(o.out, "MB: mainbios.bin holds version 4.06.03.");
+    expect_line(o.out, "RS: rs.bin holds version 3.01.");
+    EXPECT_EQ(o.out.find('\r'), std::string::npos) << o.out;
     expect_line(o.out, "Upgrade MB: 4.06.02 -> 4.06.03");
     expect_line(o.out, "Up to date: VB BB");
     expect_line(o.out, "No recommendation: RS");

@@ -8,6 +8,7 @@
 
 #include "env/env.h"
 #include "filever/getver.h"
+#include "platform/host_options.h"
 #include "platform/image_file.h"
 #include "platform/own_env.h"
 
@@ -48,14 +49,7 @@ void FormPartNames(char* pszPrefix, PartNames* pNames) {
 }
 
 [[noreturn]] void Usage() {
-    printf("%s\n%s\n\n", szWhat + 5, szCopy + 5);
-    printf("Usage: FILEVER filename [evnver [compver [evncomp]]]\n"
-           "\n"
-           "Where:\n"
-           "   filename - Binary file to extract version from.\n"
-           "   evnver   - Environment variable name to write version to.\n"
-           "   compver  - Version to compare the file version with.\n"
-           "   evncomp  - Environment variable name to write recommendation to.\n");
+    show_usage_text(stdout);
     exit(255);
 }
 
@@ -108,6 +102,23 @@ void GetVer(char* pszParameter) {
 
 } // namespace
 
+void show_version_text(FILE* to) {
+    fprintf(to, "%s\n%s\n", szWhat + 5, szCopy + 5);
+}
+
+void show_usage_text(FILE* to) {
+    show_version_text(to);
+    fputs("\n"
+          "Usage: FILEVER filename [evnver [compver [evncomp]]]\n"
+          "\n"
+          "Where:\n"
+          "   filename - Binary file to extract version from.\n"
+          "   evnver   - Environment variable name to write version to.\n"
+          "   compver  - Version to compare the file version with.\n"
+          "   evncomp  - Environment variable name to write recommendation to.\n",
+          to);
+}
+
 // filever's report of an environment failure: the message on its own line.
 void env_fail(const char* message, int exit_code) {
     printf("%s\n", message);
@@ -115,6 +126,7 @@ void env_fail(const char* message, int exit_code) {
 }
 
 int main(int argc, char** argv) {
+    answer_host_options(argc, argv);
     if (argc < 2)
         Usage();
     for (int i = 1; i < argc; i++)

@@ -8,6 +8,7 @@
 #include "env/env.h"
 #include "flashinv/part_table.h"
 #include "flashinv/rdflash.h"
+#include "platform/host_options.h"
 #include "platform/machine_check.h"
 
 namespace {
@@ -21,8 +22,7 @@ constexpr int kMarkerLength = 4; // "@(#)"
 int16_t bDash = 0;
 
 [[noreturn]] void fatal(const char* s, int exit_code) {
-    printf("%s", what_string + kMarkerLength);
-    printf("%s", copyright_string + kMarkerLength);
+    show_version_text(stdout);
     printf("%s", s);
     exit(exit_code);
 }
@@ -55,12 +55,24 @@ int16_t processCL(int numArgs, char** pArgv) {
 
 } // namespace
 
+// The banner: the two what-strings, each with its own line end.
+void show_version_text(FILE* to) {
+    fputs(what_string + kMarkerLength, to);
+    fputs(copyright_string + kMarkerLength, to);
+}
+
+void show_usage_text(FILE* to) {
+    show_version_text(to);
+    fputs(usage_string, to);
+}
+
 // The environment module's failures end the program through the banner.
 void env_fail(const char* message, int exit_code) {
     fatal(message, exit_code);
 }
 
 int main(int argc, char** argv) {
+    answer_host_options(argc, argv);
     if (!processCL(argc, argv))
         fatal(usage_string, 1);
     // Like a bad command line: nothing done, the environment not touched.

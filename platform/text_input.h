@@ -13,4 +13,15 @@
 // when the stream reports a read error.
 int text_input_read(char* buf, int max);
 
+// Chooses where the text comes from, from the words of the command line
+// behind the program's options. On the host no word, or "-", is standard
+// input, and one other word names a file to read instead. With no word and a
+// terminal on standard input the program's usage (platform/host_options.h)
+// is shown on standard error instead of waiting for text typed there; that,
+// a file that cannot be read, a second word or a word that begins with '-'
+// ends the program with exit code 255 and a line on standard error. Under DOS
+// standard input is always read and the words are left alone, as they always
+// were.
+void text_input_choose(int count, char** words);
+
 #endif

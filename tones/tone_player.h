@@ -15,6 +15,10 @@ struct ToneStep {
 
 // The program's table (tonea_table.cpp or toneb_table.cpp).
 extern const ToneStep tone_table[];
+// Its name ("Tonea"), command ("TONEA") and signal, for its usage screen.
+extern const char kToneProgram[];
+extern const char kToneCommand[];
+extern const char kToneSignal[];
 
 constexpr int32_t PIT_CLOCK_HZ = 1193180; // the timer's input clock
 constexpr int16_t MIN_TONE_MS = 75;       // no tone is shorter

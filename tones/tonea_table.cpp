@@ -7,3 +7,8 @@ const ToneStep tone_table[] = {
     {440, 31},
     {0, 0},
 };
+
+const char kToneProgram[] = "Tonea";
+const char kToneCommand[] = "TONEA";
+const char kToneSignal[] =
+    "three short tones (523, 392 and 440 Hz),\nthe signal that a step has succeeded,";

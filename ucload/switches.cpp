@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/host_options.h"
+
 char update_file_name[256] = "ZOK.BIN";
 uint16_t update_type;
 
@@ -30,15 +32,23 @@ bool take_file_name(const char* argument) {
 
 } // namespace
 
+void show_version_text(FILE* to) {
+    fprintf(to, "%s\n%s\n", szBanner + kWhatMarker, szNotice + kWhatMarker);
+}
+
+void show_usage_text(FILE* to) {
+    show_version_text(to);
+    fputs("\nUsage: UCLOAD.EXE <switch(s)>\n"
+          "Where switches begin with '-' and case\n"
+          "is not significant. The following are supported:\n"
+          "  -H or -?      - Displays this help\n"
+          "  -F:filename   - overrides the default filename (ZOK.BIN)\n"
+          "  -V            - Display version of patch in specified file\n",
+          to);
+}
+
 void show_usage() {
-    printf("%s\n", szBanner + kWhatMarker);
-    printf("%s\n", szNotice + kWhatMarker);
-    printf("\nUsage: UCLOAD.EXE <switch(s)>\n");
-    printf("Where switches begin with '-' and case\n");
-    printf("is not significant. The following are supported:\n");
-    printf("  -H or -?      - Displays this help\n");
-    printf("  -F:filename   - overrides the default filename (ZOK.BIN)\n");
-    printf("  -V            - Display version of patch in specified file\n");
+    show_usage_text(stdout);
     exit(255);
 }
 

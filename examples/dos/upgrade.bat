@@ -3,7 +3,10 @@ rem The kit's upgrade flow on DOS, the batch file that examples/upgrade.sh
 rem follows on the host: probe the machine, read the parts in flash, compare
 rem them with the images on this disk, show the table, decide, and load the
 rem microcode update when it is for this processor. Run it from the disk:
-rem   A:\> UPGRADE
+rem type UPGRADE at the A: prompt, or CALL UPGRADE from a batch file or
+rem from DOSBox's command line (without CALL such a batch never returns).
+rem DOSBox's shell cannot send a batch file's output to a file, and it acts
+rem on redirection characters even in a remark: no rem line may hold one.
 rem (Kept as LF text in the source tree; the floppy gets CR LF line ends.)
 
 echo == romprobe: which firmware runs

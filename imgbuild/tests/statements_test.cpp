@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "imgbuild/tests/imgbuild_case.h"
+#include "tests/cases/usage_texts.h"
 
 namespace imgbuild_test {
 namespace {
@@ -117,12 +118,22 @@ TEST(ImgbuildStatements, FormsAndTheirBytes) {
         check(c);
 }
 
+// On the host a -v elsewhere, or another word with a dash, is refused (the
+// DOS executable ignores it: tests/cases/host_options_cases.cpp).
 TEST(ImgbuildStatements, VerboseOnlyWithFirstArgument) {
     const std::string script = "BUFFER 0 1\n";
     const Case cases[] = {
         {.name = "-V", .script = script, .out = kBanner + alloc_lines(1, 0, 0), .args = {"-V"}},
-        {.name = "-v second", .script = script, .args = {"x", "-v"}},
-        {.name = "-vv", .script = script, .args = {"-vv"}},
+        {.name = "-v second",
+         .script = script,
+         .exit_code = 255,
+         .err = "Extra argument \"-v\".\n" + usage_texts::kImgbuild,
+         .args = {"-", "-v"}},
+        {.name = "-vv",
+         .script = script,
+         .exit_code = 255,
+         .err = "Unknown option \"-vv\".\n" + usage_texts::kImgbuild,
+         .args = {"-vv"}},
         {.name = "none", .script = script},
     };
     for (const Case& c : cases)

@@ -16,3 +16,5 @@ int text_input_read(char* buf, int max) {
     }
     return n;
 }
+
+void text_input_choose(int, char**) {}

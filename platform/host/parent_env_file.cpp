@@ -10,12 +10,17 @@
 // variable and path, the rule broken and the system's reason; what the
 // program prints and its exit code stay those of the DOS build.
 #include "platform/parent_env.h"
+#include "platform/host/parent_env_file.h"
 #include "platform/host/host_warning.h"
 #include "platform/host/locked_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,4 +97,23 @@ bool parent_env_store(const uint8_t* copy, uint16_t size) {
     host_warning_for(block.subject.c_str(), problem.rule ? problem.rule : "was never read",
                      problem.error);
     return false;
+}
+
+bool parent_env_create(uint16_t size) {
+    // The lock is taken on an inode, so a new block starts as an empty file;
+    // O_CREAT without O_TRUNC leaves an existing block alone until it is
+    // replaced whole below.
+    if (const char* path = std::getenv("FWKIT_ENVBLK"); path != nullptr && *path != 0) {
+        const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0) {
+            host_warning_for((std::string("FWKIT_ENVBLK=") + path).c_str(), "cannot be created",
+                             errno);
+            return false;
+        }
+        ::close(fd);
+    }
+    if (!open_block())
+        return false;
+    const std::vector<uint8_t> zeros(size, 0);
+    return parent_env_store(zeros.data(), size);
 }

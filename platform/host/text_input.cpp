@@ -1,12 +1,21 @@
 // Host binding of text-mode standard input: the CR LF and Ctrl-Z translation
-// that the DOS C library applies, done on the raw bytes of file descriptor 0.
+// that the DOS C library applies, done on the raw bytes of standard input or
+// of the file named on the command line.
 #include "platform/text_input.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/host_options.h"
 
 namespace {
+int g_fd = 0; // standard input, or the file text_input_choose() opened
 unsigned char g_raw[4096];
 ssize_t g_fill = 0, g_pos = 0;
 bool g_ended = false; // end of file or Ctrl-Z seen: nothing more is read
@@ -18,7 +27,7 @@ int RawPeek() {
             return -1;
         ssize_t n;
         do
-            n = read(0, g_raw, sizeof g_raw);
+            n = read(g_fd, g_raw, sizeof g_raw);
         while (n < 0 && errno == EINTR);
         if (n < 0)
             return -2;
@@ -31,7 +40,45 @@ int RawPeek() {
     }
     return g_raw[g_pos];
 }
+
+// The usage on standard error, after the reason when there is one.
+[[noreturn]] void refuse(const char* reason, const char* word) {
+    if (reason != nullptr)
+        std::fprintf(stderr, "%s \"%s\".\n", reason, word);
+    show_usage_text(stderr);
+    std::exit(255);
+}
+
+// Opens the named file as the input; a directory is refused here, where the
+// name is still known, rather than at the first read.
+void open_named(const char* name) {
+    const int fd = open(name, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    int error = 0;
+    if (fd < 0)
+        error = errno;
+    else if (fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    if (error != 0) {
+        std::fprintf(stderr, "Cannot open script file \"%s\": %s\n", name, std::strerror(error));
+        std::exit(255);
+    }
+    g_fd = fd;
+}
 } // namespace
+
+void text_input_choose(int count, char** words) {
+    if (count > 0 && words[0][0] == '-' && words[0][1] != 0)
+        refuse("Unknown option", words[0]);
+    if (count > 1)
+        refuse("Extra argument", words[1]);
+    if (count == 0 && isatty(0))
+        refuse(nullptr, nullptr);
+    if (count == 1 && std::strcmp(words[0], "-") != 0)
+        open_named(words[0]);
+}
 
 int text_input_read(char* buf, int max) {
     int n = 0;

@@ -24,5 +24,7 @@ INSTANTIATE_TEST_SUITE_P(imgbuild, HostCase,
                          testing::ValuesIn(cases::host_cases(cases::imgbuild_cases())), name);
 INSTANTIATE_TEST_SUITE_P(ucload, HostCase,
                          testing::ValuesIn(cases::host_cases(cases::ucload_cases())), name);
+INSTANTIATE_TEST_SUITE_P(host_options, HostCase,
+                         testing::ValuesIn(cases::host_cases(cases::host_options_cases())), name);
 
 } // namespace

@@ -57,6 +57,16 @@ std::vector<Case> lvlshow_cases() {
                 row("Microcode", "xxxxxxSW", "xx.xx.xx", "N/A", "???") + kBottom;
         t.push_back(c);
     }
+    // The DOS executable knows no --help or --version: each is a prefix, and
+    // its row is an unknown part's.
+    for (const char* arg : {"--help", "--version"}) {
+        Case c = make_case(std::string("dos") + (arg[2] == 'h' ? "_help" : "_version"), "lvlshow",
+                           {arg});
+        c.out = kTop + kHeader + kSeparator + row("Other", "xxxxxxSW", "xx.xx.xx", "N/A", "???") +
+                kBottom;
+        c.where = Where::dos_only;
+        t.push_back(c);
+    }
     return t;
 }
 

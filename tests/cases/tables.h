@@ -15,6 +15,8 @@ std::vector<Case> ucload_cases();
 std::vector<Case> romprobe_cases();
 std::vector<Case> lvlshow_cases();
 std::vector<Case> imgbuild_cases();
+// --help, --version and imgbuild's script argument, on the host and under DOS.
+std::vector<Case> host_options_cases();
 
 // A file of the source tree (examples/...), as bytes.
 std::string source_file(const std::string& relative);

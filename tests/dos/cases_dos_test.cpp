@@ -24,5 +24,8 @@ TEST(DosCases, imgbuild) {
 TEST(DosCases, romprobe) {
     cases::expect_on_dos(cases::romprobe_cases());
 }
+TEST(DosCases, host_options) {
+    cases::expect_on_dos(cases::host_options_cases());
+}
 
 } // namespace

@@ -47,4 +47,24 @@ TEST(DosUpgradeFloppy, UpgradeBatRunsTheKitToItsDecision) {
               "RSRCMD=???\r\n");
 }
 
+// The floppy's own UPGRADE.BAT, run as a user runs it (CALL, from A:),
+// leaves the floppy as it was: no line of it, remarks included, makes a
+// file there.
+TEST(DosUpgradeFloppy, UpgradeBatLeavesNoFileOnTheFloppy) {
+    dosbox::Options o;
+    o.floppy = FWKIT_DOS_FLOPPY;
+    dosbox::Session s(o);
+    int step = s.add_step();
+    s.line(step, "dir A:\\ /B > BEFORE.TXT");
+    s.line(step, "A:");
+    s.line(step, "call UPGRADE");
+    s.line(step, "C:");
+    s.line(step, "dir A:\\ /B > AFTER.TXT");
+    ASSERT_TRUE(s.run());
+    ASSERT_TRUE(s.result(step).finished);
+    const std::string before = s.file(step, "BEFORE.TXT");
+    EXPECT_NE(before.find("UPGRADE.BAT\r\n"), std::string::npos) << before;
+    EXPECT_EQ(s.file(step, "AFTER.TXT"), before);
+}
+
 } // namespace

@@ -1,0 +1,5 @@
+// DOS binding of platform/host_options.h: DOS programs keep the command lines
+// they always had, so nothing is answered here.
+#include "platform/host_options.h"
+
+void answer_host_options(int, char**) {}

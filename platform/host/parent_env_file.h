@@ -1,0 +1,14 @@
+// Host-only operations on the environment block file (FWKIT_ENVBLK), beside
+// the platform interface of platform/parent_env.h.
+#ifndef FWKIT_PLATFORM_HOST_PARENT_ENV_FILE_H
+#define FWKIT_PLATFORM_HOST_PARENT_ENV_FILE_H
+
+#include <stdint.h>
+
+// Makes the block file hold size zero bytes: a missing file is created (mode
+// 0666 less the umask), an existing one (or a link's target) is replaced in
+// one step under the block's lock, as a write-back is. False, after one line
+// on standard error naming the cause, when that cannot be done.
+bool parent_env_create(uint16_t size);
+
+#endif

@@ -1,0 +1,28 @@
+// The command-line conventions of the system that a program runs on.
+//
+// On the host a program answers --help and --version, given as its first and
+// only argument, as the system's other command-line programs do: the usage,
+// or the version line and the maker's notice, on standard output and exit
+// code 0. Under DOS nothing is answered (the dos binding does nothing): such
+// an argument reaches the program as any other, as it always has.
+#ifndef FWKIT_PLATFORM_HOST_OPTIONS_H
+#define FWKIT_PLATFORM_HOST_OPTIONS_H
+
+#include <stdio.h>
+
+// The maker's notice that the version text shows (the what-strings of
+// filever, flashinv, lvlshow and ucload carry the same words).
+inline constexpr char kMakersNotice[] =
+    "Copyright (C) 1998 The fwkit authors. All rights reserved.";
+
+// Each program that calls answer_host_options() defines these two.
+// Its usage screen, on `to`.
+void show_usage_text(FILE* to);
+// Its version line and the maker's notice, on `to`.
+void show_version_text(FILE* to);
+
+// Returns unless argv holds exactly one argument, --help or --version; then
+// prints the answer and ends the program with exit code 0 (host only).
+void answer_host_options(int argc, char** argv);
+
+#endif
