@@ -5,6 +5,6 @@
 #include "romprobe/which_mode.h"
 
 int main() {
-    uint8_t found_mode = Which_Mode();
+    uint8_t found_mode = which_mode();
     exit(found_mode);
 }

@@ -14,6 +14,7 @@
 #include "flashinv/rdflash.h"
 #include "platform/cpu_mode.h"
 #include "platform/flat_memory.h"
+#include "platform/isa_bridge.h"
 #include "platform/ports.h"
 
 namespace {
@@ -46,7 +47,7 @@ ModelMachine m;
 
 } // namespace
 
-uint8_t Read_Flat_Byte(uint32_t address) {
+uint8_t read_flat_byte(uint32_t address) {
     ++m.flash_reads;
     if (m.selector != kSelectorFlat || m.a20_port != kA20On || m.reg4e() != 0xE4)
         m.fault("flash read outside the bracket");
@@ -54,25 +55,25 @@ uint8_t Read_Flat_Byte(uint32_t address) {
     return it == m.memory.end() ? 0xFF : it->second;
 }
 
-void Set_CPU_Mode(uint8_t selector) {
+void set_cpu_mode(uint8_t selector) {
     m.selector = selector;
     m.note("cpu-mode %02x", selector);
 }
 
 uint8_t port_in8(uint16_t port) {
-    if (port != kKbcStatus)
+    if (port != kKbcStatusPort)
         m.fault("unexpected in8");
     ++m.polls;
-    return m.kbc_stuck ? kKbcInputFull : 0x00;
+    return m.kbc_stuck ? kKbcStatusInputFull : 0x00;
 }
 
 void port_out8(uint16_t port, uint8_t value) {
     if (m.reg4e() != static_cast<uint8_t>(kBridgeAtStart >> 16))
         m.fault("keyboard controller used while the decode is widened");
-    if (port == kKbcStatus) {
+    if (port == kKbcStatusPort) {
         m.kbc_command_d1 = value == kKbcWriteOutputPort;
         m.note("kbc-command %02x", value);
-    } else if (port == kKbcData) {
+    } else if (port == kKbcDataPort) {
         if (m.kbc_command_d1)
             m.a20_port = value;
         m.kbc_command_d1 = false;
@@ -83,17 +84,17 @@ void port_out8(uint16_t port, uint8_t value) {
 }
 
 uint32_t port_in32(uint16_t port) {
-    if (port != kPciConfigData || m.config_address != kBridgeReg4C)
+    if (port != kPciConfigDataPort || m.config_address != kBridgeDecodeAddress)
         m.fault("unexpected in32");
     m.note("pci-read %08x", m.bridge);
     return m.bridge;
 }
 
 void port_out32(uint16_t port, uint32_t value) {
-    if (port == kPciConfigAddress) {
+    if (port == kPciConfigAddressPort) {
         m.config_address = value;
         m.note("pci-address %08x", value);
-    } else if (port == kPciConfigData && m.config_address == kBridgeReg4C) {
+    } else if (port == kPciConfigDataPort && m.config_address == kBridgeDecodeAddress) {
         if ((value & kDecodeKeep) != (kBridgeAtStart & kDecodeKeep))
             m.fault("registers 4Ch, 4Dh or 4Fh changed");
         m.bridge = value;

@@ -4,6 +4,6 @@
 #include "platform/cpu_mode.h"
 #include "platform/host/machine.h"
 
-void Set_CPU_Mode(uint8_t selector) {
+void set_cpu_mode(uint8_t selector) {
     machine_log("cpu-mode %02x", static_cast<unsigned>(selector));
 }

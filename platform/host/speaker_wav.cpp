@@ -1,11 +1,11 @@
 #include "platform/host/speaker_wav.h"
+#include "platform/interval_timer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr uint32_t kPitClockHz = 1193180;
 constexpr int16_t kAmplitude = 8192;
 constexpr uint32_t kHeaderBytes = 44;
 

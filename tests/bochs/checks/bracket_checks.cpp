@@ -54,16 +54,16 @@ template <Via kVia> void read_above_64k() {
 }
 
 void read_flat_above_64k() {
-    (void)Read_Flat_Byte(kAbove64k);
+    (void)read_flat_byte(kAbove64k);
 }
 
 void all_four_inside() {
-    Set_Big_Real_Mode();
+    set_big_real_mode();
     read_above_64k<Via::ds>();
     read_above_64k<Via::es>();
     read_above_64k<Via::fs>();
     read_above_64k<Via::gs>();
-    Set_Real_Mode();
+    set_real_mode();
 }
 
 // Whether 100600h is the same byte as 600h (the address wraps at 1 MB), by
@@ -108,15 +108,16 @@ void run_checks() {
     protocol_line("RESULT if_before %d", interrupts_enabled());
     const uint16_t ds = near_segment();
     set_fs_gs(kFsMark, kGsMark);
-    Set_Big_Real_Mode();
+    set_big_real_mode();
     bool kept = segments_are(ds, ds, kFsMark, kGsMark);
-    Enable_BIOS_Decode();
+    SavedBiosDecode saved_decode;
+    enable_bios_decode(saved_decode);
     uint8_t reset[5];
     for (uint8_t i = 0; i < sizeof reset; ++i)
-        reset[i] = Read_Flat_Byte(0xFFFFFFF0u + i);
-    set_fs_gs(kFsMark, kGsMark); // Read_Flat_Byte loads FS with 0
-    Restore_BIOS_Decode();
-    Set_Real_Mode();
+        reset[i] = read_flat_byte(0xFFFFFFF0u + i);
+    set_fs_gs(kFsMark, kGsMark); // read_flat_byte loads FS with 0
+    restore_bios_decode(saved_decode);
+    set_real_mode();
     protocol_line("RESULT if_after %d", interrupts_enabled());
     kept = kept && segments_are(ds, ds, kFsMark, kGsMark);
     protocol_line("RESULT segments_kept %d", kept);
@@ -134,10 +135,10 @@ void run_checks() {
     guarded_step("inside_all_four", all_four_inside);
     asm volatile("sti");
 
-    A20(kA20Off);
+    set_a20_gate(kA20Off);
     protocol_line("RESULT a20_after_DD %s", wrap_state());
-    A20(kA20On);
+    set_a20_gate(kA20On);
     protocol_line("RESULT a20_after_DF %s", wrap_state());
-    A20(kA20Off);
+    set_a20_gate(kA20Off);
     protocol_line("RESULT a20_after_DD_again %s", wrap_state());
 }
