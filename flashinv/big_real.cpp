@@ -1,6 +1,5 @@
 #include "flashinv/big_real.h"
 
-#include "platform/cpu_mode.h"
 #include "platform/isa_bridge.h"
 #include "platform/ports.h"
 
@@ -33,7 +32,8 @@ void set_a20_gate(uint8_t output_port) {
 // The negative controls of the emulator checks (tests/bochs/) compile this
 // file once more with one of the two steps left out; the kit's programs
 // define neither macro.
-void set_big_real_mode() {
+void set_big_real_mode(SavedInterruptFlag& interrupts) {
+    interrupts = disable_interrupts();
 #ifndef FWKIT_CONTROL_SKIP_LIMIT_SWITCH
     set_cpu_mode(kSelectorFlat);
 #endif
@@ -42,9 +42,10 @@ void set_big_real_mode() {
 #endif
 }
 
-void set_real_mode() {
+void set_real_mode(const SavedInterruptFlag& interrupts) {
     set_cpu_mode(kSelectorReal);
     set_a20_gate(kA20Off);
+    restore_interrupts(interrupts);
 }
 
 void enable_bios_decode(SavedBiosDecode& saved) {

@@ -1,11 +1,12 @@
 // The bracket around every flash read: big real mode with the address line 20
 // gate open, and the bridge's BIOS decode widened to the whole flash device.
 //
-//   set_big_real_mode();           4 GB limits, A20 on, interrupts off
-//   enable_bios_decode(saved);     bridge register 4Eh := E4h
+//   set_big_real_mode(interrupts);     interrupts off, 4 GB limits, A20 on
+//   enable_bios_decode(decode);        bridge register 4Eh := E4h
 //   ... read_flat_byte ...
-//   restore_bios_decode(saved);    registers 4Ch-4Fh as they were
-//   set_real_mode();               64 KB limits, A20 off, interrupts as before
+//   restore_bios_decode(decode);       registers 4Ch-4Fh as they were
+//   set_real_mode(interrupts);         64 KB limits, A20 off, interrupts as
+//                                      they were before set_big_real_mode
 //
 // The keyboard controller and the PCI configuration sequences are written
 // here against platform/ports.h, so the dos build runs this very code with
@@ -15,6 +16,7 @@
 
 #include <stdint.h>
 
+#include "platform/cpu_mode.h"
 #include "platform/keyboard_controller.h"
 
 // The bridge's registers 4Ch-4Fh as read before the decode was widened.
@@ -22,8 +24,11 @@ struct SavedBiosDecode {
     uint32_t registers;
 };
 
-void set_big_real_mode();
-void set_real_mode();
+// Maskable interrupts stay disabled from the start of set_big_real_mode to the
+// end of set_real_mode, which puts the interrupt flag back as `interrupts`
+// holds it.
+void set_big_real_mode(SavedInterruptFlag& interrupts);
+void set_real_mode(const SavedInterruptFlag& interrupts);
 void enable_bios_decode(SavedBiosDecode& saved);
 void restore_bios_decode(const SavedBiosDecode& saved);
 

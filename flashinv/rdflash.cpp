@@ -18,8 +18,9 @@ uint16_t get_flash_data(uint32_t block_start, uint32_t block_end, const uint8_t*
                         uint16_t signature_length, uint8_t* data_ptr, uint32_t data_offset,
                         uint16_t data_length) {
     uint16_t retval = 1;
+    SavedInterruptFlag saved_interrupts;
     SavedBiosDecode saved_decode;
-    set_big_real_mode();
+    set_big_real_mode(saved_interrupts);
     enable_bios_decode(saved_decode);
 
     uint32_t candidate = block_start;
@@ -39,6 +40,6 @@ uint16_t get_flash_data(uint32_t block_start, uint32_t block_end, const uint8_t*
     }
 
     restore_bios_decode(saved_decode);
-    set_real_mode();
+    set_real_mode(saved_interrupts);
     return retval;
 }

@@ -60,6 +60,11 @@ void set_cpu_mode(uint8_t selector) {
     m.note("cpu-mode %02x", selector);
 }
 
+SavedInterruptFlag disable_interrupts() {
+    return {false};
+}
+void restore_interrupts(const SavedInterruptFlag&) {}
+
 uint8_t port_in8(uint16_t port) {
     if (port != kKbcStatusPort)
         m.fault("unexpected in8");

@@ -1,15 +1,20 @@
 // DOS binding of platform/cpu_mode.h: set_cpu_mode, the segment-limit switch
-// of big real mode. Kept minimal on purpose. DOSBox does not enforce
-// real-mode segment limits; the Bochs cases (tests/bochs/) run this very
-// object on an emulated processor that does.
+// of big real mode, and the interrupt flag around it. Kept minimal on purpose.
+// DOSBox does not enforce real-mode segment limits; the Bochs cases
+// (tests/bochs/) run this very object on an emulated processor that does.
 //
 // The sequence: save ES, FS, GS, DS; store the GDT's linear address and the
-// far address of queueFlush2; CLI, CLD; WBINVD; LGDT; set CR0.PE; a near jump
-// to flush the prefetch queue; load DS, ES, FS, GS with the selector (their
-// hidden limits and attributes now come from the descriptor); clear CR0.PE;
-// reload DS with its real-mode value; a far jump through real_mode_cs_vector
-// reloads CS in real mode; reload GS, FS, ES. CS and SS are never loaded
-// with a selector, the IDT is not touched, and interrupts stay disabled.
+// far address of label 2 (where CS is reloaded); CLI, CLD; WBINVD; LGDT; set
+// CR0.PE; a near jump to label 1 to flush the prefetch queue; load DS, ES,
+// FS, GS with the selector (their hidden limits and attributes now come from
+// the descriptor); clear CR0.PE; reload DS with its real-mode value; a far
+// jump through real_mode_cs_vector to label 2 reloads CS in real mode; reload
+// GS, FS, ES. CS and SS are never loaded with a selector, the IDT is not
+// touched, and the switch enables no interrupts: its caller brackets it with
+// disable_interrupts and restore_interrupts.
+//
+// The labels are local numeric ones, so that the compiler may inline or copy
+// the function without defining a label twice.
 #include "platform/cpu_mode.h"
 
 #include "platform/dos/far.h"
@@ -30,6 +35,8 @@ struct GdtOperand {
     uint32_t base; // linear address of descriptor_table
 } __attribute__((packed));
 
+constexpr uint16_t kInterruptFlag = 0x0200; // IF, bit 9 of FLAGS
+
 struct FarVector {
     uint16_t offset, segment;
 } __attribute__((packed));
@@ -49,7 +56,7 @@ FarVector real_mode_cs_vector;
 
 } // namespace
 
-__attribute__((noinline, noclone)) void set_cpu_mode(uint8_t selector) {
+void set_cpu_mode(uint8_t selector) {
     descriptor_table_operand.base = near_linear(descriptor_table);
     uint16_t cs;
     asm volatile("movw %%cs, %0" : "=r"(cs));
@@ -60,7 +67,7 @@ __attribute__((noinline, noclone)) void set_cpu_mode(uint8_t selector) {
         "pushw %%fs\n\t"
         "pushw %%gs\n\t"
         "pushw %%ds\n\t"
-        "movw $queueFlush2, %[vec_off]\n\t"
+        "movw $2f, %[vec_off]\n\t"
         "cli\n\t"
         "cld\n\t"
         "wbinvd\n\t"
@@ -68,8 +75,8 @@ __attribute__((noinline, noclone)) void set_cpu_mode(uint8_t selector) {
         "movl %%cr0, %%eax\n\t"
         "orb $1, %%al\n\t"
         "movl %%eax, %%cr0\n\t"
-        "jmp queueFlush1\n"
-        "queueFlush1:\n\t"
+        "jmp 1f\n"
+        "1:\n\t"
         "movw %w[sel], %%ds\n\t"
         "movw %w[sel], %%es\n\t"
         "movw %w[sel], %%fs\n\t"
@@ -78,11 +85,29 @@ __attribute__((noinline, noclone)) void set_cpu_mode(uint8_t selector) {
         "movl %%eax, %%cr0\n\t"
         "popw %%ds\n\t"
         "ljmpw *%[vec]\n"
-        "queueFlush2:\n\t"
+        "2:\n\t"
         "popw %%gs\n\t"
         "popw %%fs\n\t"
         "popw %%es"
         : [vec_off] "=m"(real_mode_cs_vector.offset)
         : [gdt] "m"(descriptor_table_operand), [sel] "r"(sel), [vec] "m"(real_mode_cs_vector)
         : "eax", "memory", "cc");
+}
+
+SavedInterruptFlag disable_interrupts() {
+    uint16_t flags;
+    asm volatile("pushfw\n\t"
+                 "popw %0\n\t"
+                 "cli"
+                 : "=r"(flags)
+                 :
+                 : "memory");
+    return {(flags & kInterruptFlag) != 0};
+}
+
+void restore_interrupts(const SavedInterruptFlag& saved) {
+    if (saved.enabled)
+        asm volatile("sti" : : : "memory");
+    else
+        asm volatile("cli" : : : "memory");
 }

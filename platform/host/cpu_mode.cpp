@@ -7,3 +7,10 @@
 void set_cpu_mode(uint8_t selector) {
     machine_log("cpu-mode %02x", static_cast<unsigned>(selector));
 }
+
+// No interrupt flag on the host: nothing to save, nothing to put back.
+SavedInterruptFlag disable_interrupts() {
+    return {false};
+}
+
+void restore_interrupts(const SavedInterruptFlag&) {}
