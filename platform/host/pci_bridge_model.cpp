@@ -5,6 +5,7 @@
 // dword), else 0. Every other configuration address reads as all ones, as an
 // absent device does. Without a machine directory there is no bridge at all.
 #include "platform/host/machine.h"
+#include "platform/host/model_state.h"
 #include "platform/host/port_devices.h"
 #include "platform/isa_bridge.h"
 
@@ -59,3 +60,8 @@ void write(uint16_t port, int width, uint32_t value) {
 } // namespace
 
 const PortDevice pci_bridge_device = {"pci-bridge", claims, read, write};
+
+uint32_t pci_bridge_model_decode() {
+    load();
+    return decode;
+}
