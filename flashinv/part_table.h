@@ -15,8 +15,8 @@ struct PartTableRow {
     const char* env_var; // the variable that receives the value
 };
 
-constexpr int kObjectCount = 8;
-extern PartTableRow part_table[kObjectCount];
+constexpr int kPartTableRows = 8;
+extern PartTableRow part_table[kPartTableRows];
 
 // Replaces the form factor code in the first byte of `data` (the MBFF row's
 // value, zero behind it) by its text: 0 "LPX", 1 "NLX", else "UNKNOWN".
