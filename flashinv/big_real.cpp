@@ -1,24 +1,19 @@
 #include "flashinv/big_real.h"
 
-#include "platform/cpu_mode.h"
+#include "platform/isa_bridge.h"
 #include "platform/ports.h"
 
 namespace {
 
-// Registers 4Ch-4Fh as read before the decode was widened.
-uint32_t piix4c;
-
-// A controller that never empties its input buffer costs the whole count,
-// and the caller writes all the same.
 void wait_input_empty() {
     for (uint16_t polls = 0; polls < kKbcMaxPolls; ++polls)
-        if (!(port_in8(kKbcStatus) & kKbcInputFull))
+        if (!(port_in8(kKbcStatusPort) & kKbcStatusInputFull))
             return;
 }
 
 // 65535 passes of an empty loop, no timer: the gate takes a moment to switch.
 // The volatile counter keeps the compiler from removing the loop.
-void Time_Waste() {
+void wait_gate_settled() {
     volatile uint16_t count = 0xFFFF;
     while (count != 0)
         count = static_cast<uint16_t>(count - 1);
@@ -26,39 +21,41 @@ void Time_Waste() {
 
 } // namespace
 
-void A20(uint8_t output_port) {
+void set_a20_gate(uint8_t output_port) {
     wait_input_empty();
-    port_out8(kKbcStatus, kKbcWriteOutputPort);
+    port_out8(kKbcCommandPort, kKbcWriteOutputPort);
     wait_input_empty();
-    port_out8(kKbcData, output_port);
-    Time_Waste();
+    port_out8(kKbcDataPort, output_port);
+    wait_gate_settled();
 }
 
 // The negative controls of the emulator checks (tests/bochs/) compile this
 // file once more with one of the two steps left out; the kit's programs
 // define neither macro.
-void Set_Big_Real_Mode() {
+void set_big_real_mode(SavedInterruptFlag& interrupts) {
+    interrupts = disable_interrupts();
 #ifndef FWKIT_CONTROL_SKIP_LIMIT_SWITCH
-    Set_CPU_Mode(kSelectorFlat);
+    set_cpu_mode(kSelectorFlat);
 #endif
 #ifndef FWKIT_CONTROL_SKIP_A20_OPEN
-    A20(kA20On);
+    set_a20_gate(kA20On);
 #endif
 }
 
-void Set_Real_Mode() {
-    Set_CPU_Mode(kSelectorReal);
-    A20(kA20Off);
+void set_real_mode(const SavedInterruptFlag& interrupts) {
+    set_cpu_mode(kSelectorReal);
+    set_a20_gate(kA20Off);
+    restore_interrupts(interrupts);
 }
 
-void Enable_BIOS_Decode() {
-    port_out32(kPciConfigAddress, kBridgeReg4C);
-    piix4c = port_in32(kPciConfigData);
-    port_out32(kPciConfigAddress, kBridgeReg4C);
-    port_out32(kPciConfigData, (piix4c & kDecodeKeep) | kDecodeWide);
+void enable_bios_decode(SavedBiosDecode& saved) {
+    port_out32(kPciConfigAddressPort, kBridgeDecodeAddress);
+    saved.registers = port_in32(kPciConfigDataPort);
+    port_out32(kPciConfigAddressPort, kBridgeDecodeAddress);
+    port_out32(kPciConfigDataPort, (saved.registers & kDecodeKeep) | kDecodeWide);
 }
 
-void Restore_BIOS_Decode() {
-    port_out32(kPciConfigAddress, kBridgeReg4C);
-    port_out32(kPciConfigData, piix4c);
+void restore_bios_decode(const SavedBiosDecode& saved) {
+    port_out32(kPciConfigAddressPort, kBridgeDecodeAddress);
+    port_out32(kPciConfigDataPort, saved.registers);
 }

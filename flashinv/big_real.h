@@ -1,11 +1,12 @@
 // The bracket around every flash read: big real mode with the address line 20
 // gate open, and the bridge's BIOS decode widened to the whole flash device.
 //
-//   Set_Big_Real_Mode();     4 GB limits, A20 on, interrupts off
-//   Enable_BIOS_Decode();    bridge register 4Eh := E4h
-//   ... Read_Flat_Byte ...
-//   Restore_BIOS_Decode();   registers 4Ch-4Fh as they were
-//   Set_Real_Mode();         64 KB limits, A20 off
+//   set_big_real_mode(interrupts);     interrupts off, 4 GB limits, A20 on
+//   enable_bios_decode(decode);        bridge register 4Eh := E4h
+//   ... read_flat_byte ...
+//   restore_bios_decode(decode);       registers 4Ch-4Fh as they were
+//   set_real_mode(interrupts);         64 KB limits, A20 off, interrupts as
+//                                      they were before set_big_real_mode
 //
 // The keyboard controller and the PCI configuration sequences are written
 // here against platform/ports.h, so the dos build runs this very code with
@@ -15,29 +16,28 @@
 
 #include <stdint.h>
 
-void Set_Big_Real_Mode();
-void Set_Real_Mode();
-void Enable_BIOS_Decode();
-void Restore_BIOS_Decode();
+#include "platform/cpu_mode.h"
+#include "platform/keyboard_controller.h"
 
-// Writes `output_port` (DFh: A20 on, DDh: A20 off) to the keyboard
-// controller's output port, then waits a fixed delay.
-void A20(uint8_t output_port);
+// The bridge's registers 4Ch-4Fh as read before the decode was widened.
+struct SavedBiosDecode {
+    uint32_t registers;
+};
 
-// The keyboard controller's protocol, for the gate.
-constexpr uint16_t kKbcData = 0x60;
-constexpr uint16_t kKbcStatus = 0x64;
-constexpr uint8_t kKbcInputFull = 0x02;       // status bit 1
-constexpr uint8_t kKbcWriteOutputPort = 0xD1; // command
-constexpr uint8_t kA20On = 0xDF;
-constexpr uint8_t kA20Off = 0xDD;
+// Maskable interrupts stay disabled from the start of set_big_real_mode to the
+// end of set_real_mode, which puts the interrupt flag back as `interrupts`
+// holds it.
+void set_big_real_mode(SavedInterruptFlag& interrupts);
+void set_real_mode(const SavedInterruptFlag& interrupts);
+void enable_bios_decode(SavedBiosDecode& saved);
+void restore_bios_decode(const SavedBiosDecode& saved);
+
+// Writes `output_port` (kA20On, kA20Off) to the keyboard controller's output
+// port, then waits a fixed delay.
+void set_a20_gate(uint8_t output_port);
+
+// A controller that never empties its input buffer costs this many status
+// polls before each write, which is made all the same.
 constexpr uint16_t kKbcMaxPolls = 65535;
-
-// PCI configuration mechanism #1, bus 0, device 7, function 0, register 4Ch.
-constexpr uint16_t kPciConfigAddress = 0x0CF8;
-constexpr uint16_t kPciConfigData = 0x0CFC;
-constexpr uint32_t kBridgeReg4C = 0x8000384Cu;
-constexpr uint32_t kDecodeKeep = 0xFF00FFFFu; // 4Ch, 4Dh, 4Fh
-constexpr uint32_t kDecodeWide = 0x00E40000u; // 4Eh := E4h
 
 #endif

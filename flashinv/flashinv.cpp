@@ -81,13 +81,13 @@ int main(int argc, char** argv) {
     // The old values go first, so that a part that cannot be read now leaves
     // no stale value behind, whatever happens later.
     get_environment();
-    for (const OBJ_STRUC& row : objects)
+    for (const PartTableRow& row : part_table)
         if (row.env_var[0])
             delete_env_var(row.env_var);
     put_environment();
 
     int retval = 0;
-    for (OBJ_STRUC& row : objects) {
+    for (PartTableRow& row : part_table) {
         if (!get_flash_data(row.block_start, row.block_end,
                             reinterpret_cast<const uint8_t*>(row.signature), row.signature_length,
                             reinterpret_cast<uint8_t*>(row.data), row.data_offset,

@@ -4,7 +4,7 @@
 
 // Every value is shorter than its 30-byte buffer, so the zero bytes behind
 // the copy end its text.
-OBJ_STRUC objects[kObjectCount] = {
+PartTableRow part_table[kPartTableRows] = {
     {0xFFFFC000u, 0, "#Kel-Tom#", 9, {0}, 101, 11, "MBPN"},
     {0xFFFC0000u, 0xFFFF7FFFu, "#Vortela BIOS#", 14, {0}, 28, 9, "MBVN"},
     {0xFFFFC000u, 0, "#Kel-Tom#", 9, {0}, 112, 11, "VBPN"},

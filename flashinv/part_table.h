@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-struct OBJ_STRUC {
+struct PartTableRow {
     uint32_t block_start; // first address at which the signature may begin
     uint32_t block_end;   // last such address; 0: exactly at block_start
     char signature[30];   // zero-filled behind the signature bytes
@@ -15,8 +15,8 @@ struct OBJ_STRUC {
     const char* env_var; // the variable that receives the value
 };
 
-constexpr int kObjectCount = 8;
-extern OBJ_STRUC objects[kObjectCount];
+constexpr int kPartTableRows = 8;
+extern PartTableRow part_table[kPartTableRows];
 
 // Replaces the form factor code in the first byte of `data` (the MBFF row's
 // value, zero behind it) by its text: 0 "LPX", 1 "NLX", else "UNKNOWN".

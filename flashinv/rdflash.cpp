@@ -7,7 +7,7 @@ namespace {
 
 bool signature_at(uint32_t candidate, const uint8_t* signature, uint16_t length) {
     for (uint16_t i = 0; i < length; ++i)
-        if (Read_Flat_Byte(candidate + i) != signature[i])
+        if (read_flat_byte(candidate + i) != signature[i])
             return false;
     return true;
 }
@@ -18,8 +18,10 @@ uint16_t get_flash_data(uint32_t block_start, uint32_t block_end, const uint8_t*
                         uint16_t signature_length, uint8_t* data_ptr, uint32_t data_offset,
                         uint16_t data_length) {
     uint16_t retval = 1;
-    Set_Big_Real_Mode();
-    Enable_BIOS_Decode();
+    SavedInterruptFlag saved_interrupts;
+    SavedBiosDecode saved_decode;
+    set_big_real_mode(saved_interrupts);
+    enable_bios_decode(saved_decode);
 
     uint32_t candidate = block_start;
     while (!signature_at(candidate, signature_ptr, signature_length)) {
@@ -34,10 +36,10 @@ uint16_t get_flash_data(uint32_t block_start, uint32_t block_end, const uint8_t*
     if (retval) {
         const uint32_t first = candidate + data_offset;
         for (uint16_t i = 0; i < data_length; ++i)
-            data_ptr[i] = Read_Flat_Byte(first + i);
+            data_ptr[i] = read_flat_byte(first + i);
     }
 
-    Restore_BIOS_Decode();
-    Set_Real_Mode();
+    restore_bios_decode(saved_decode);
+    set_real_mode(saved_interrupts);
     return retval;
 }

@@ -11,7 +11,8 @@
 // match copies exactly data_length bytes from match + data_offset (32-bit
 // wrapping addresses) to data_ptr, adds no terminator, and returns 1. Returns
 // 0 without touching data_ptr when there is no match. Runs the whole
-// big-real-mode bracket around the search, found or not.
+// big-real-mode bracket around the search, found or not, with maskable
+// interrupts disabled throughout and the interrupt flag as before afterwards.
 uint16_t get_flash_data(uint32_t block_start, uint32_t block_end, const uint8_t* signature_ptr,
                         uint16_t signature_length, uint8_t* data_ptr, uint32_t data_offset,
                         uint16_t data_length);

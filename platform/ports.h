@@ -5,6 +5,10 @@
 // calls. The dos binding executes IN/OUT; the host binding is the port model of
 // the machine directory (platform/host/port_model.cpp), which touches no real
 // port and logs every access to the machine's ports.log.
+//
+// Each device's ports and bits are named once, for the logic, the host models
+// and the tests alike: platform/keyboard_controller.h, pci_config.h,
+// isa_bridge.h, interval_timer.h and system_control_port.h.
 #ifndef FWKIT_PLATFORM_PORTS_H
 #define FWKIT_PLATFORM_PORTS_H
 

@@ -9,6 +9,6 @@
 #include <stdint.h>
 
 // The byte at segment:offset; FFh where nothing answers.
-uint8_t Read_Real_Byte(uint16_t segment, uint16_t offset);
+uint8_t read_real_byte(uint16_t segment, uint16_t offset);
 
 #endif

@@ -28,6 +28,6 @@ void show_usage_text(FILE* to) {
 int main(int argc, char** argv) {
     answer_host_options(argc, argv);
     machine_check(kMachineUnusable);
-    uint8_t found_mode = Which_Mode();
+    uint8_t found_mode = which_mode();
     exit(found_mode);
 }

@@ -4,23 +4,24 @@
 
 namespace {
 
-// Nine bytes, no terminator: only these are compared.
-const char ROM_search_string[9] = {'#', 'K', 'e', 'l', '-', 'T', 'o', 'm', '#'};
+// The boot block's identification signature: nine bytes, no terminator,
+// only these are compared.
+const char kBootBlockSignature[9] = {'#', 'K', 'e', 'l', '-', 'T', 'o', 'm', '#'};
 
-const uint16_t kPlaces[] = {0xF000, 0xFC00}; // segments, offset 0
+const uint16_t kSignatureSegments[] = {0xF000, 0xFC00}; // offset 0
 
-bool rec_in_bios(uint16_t segment) {
-    for (uint16_t i = 0; i < sizeof ROM_search_string; ++i)
-        if (Read_Real_Byte(segment, i) != static_cast<uint8_t>(ROM_search_string[i]))
+bool signature_at(uint16_t segment) {
+    for (uint16_t i = 0; i < sizeof kBootBlockSignature; ++i)
+        if (read_real_byte(segment, i) != static_cast<uint8_t>(kBootBlockSignature[i]))
             return false;
     return true;
 }
 
 } // namespace
 
-uint8_t Which_Mode() {
-    for (uint16_t segment : kPlaces)
-        if (rec_in_bios(segment))
+uint8_t which_mode() {
+    for (uint16_t segment : kSignatureSegments)
+        if (signature_at(segment))
             return kRecoveryMode;
     return kNormalMode;
 }

@@ -10,6 +10,6 @@ constexpr uint8_t kRecoveryMode = 1;
 constexpr uint8_t kNormalMode = 2;
 
 // kRecoveryMode when the signature is at either place, else kNormalMode.
-uint8_t Which_Mode();
+uint8_t which_mode();
 
 #endif

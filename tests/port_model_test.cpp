@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/isa_bridge.h"
+#include "platform/keyboard_controller.h"
 #include "platform/ports.h"
 #include "tests/blackbox/runner.h"
 
@@ -12,14 +14,16 @@ TEST(PortModel, LogsEveryAccessAndKeepsBridgeRegisters) {
     blackbox::write_file(machine.path + "/pci.cfg", "12e40034\n");
     setenv("FWKIT_MACHINE", machine.path.c_str(), 1);
 
-    port_out32(0x0CF8, 0x8000384Cu);
-    EXPECT_EQ(port_in32(0x0CFC), 0x12e40034u);
-    port_out32(0x0CFC, 0x12000034u);
-    EXPECT_EQ(port_in32(0x0CFC), 0x12000034u);
-    port_out32(0x0CF8, 0x80003800u); // another register of the bridge: absent
-    EXPECT_EQ(port_in32(0x0CFC), 0xFFFFFFFFu);
-    EXPECT_EQ(port_in8(0x64), 0x00);  // keyboard controller ready
-    EXPECT_EQ(port_in8(0x300), 0xFF); // nothing there
+    port_out32(kPciConfigAddressPort, kBridgeDecodeAddress);
+    EXPECT_EQ(port_in32(kPciConfigDataPort), 0x12e40034u);
+    port_out32(kPciConfigDataPort, 0x12000034u);
+    EXPECT_EQ(port_in32(kPciConfigDataPort), 0x12000034u);
+    // Another register of the bridge: absent.
+    port_out32(kPciConfigAddressPort,
+               pci_config_address(kBridgeBus, kBridgeDevice, kBridgeFunction, 0));
+    EXPECT_EQ(port_in32(kPciConfigDataPort), 0xFFFFFFFFu);
+    EXPECT_EQ(port_in8(kKbcStatusPort), 0x00); // keyboard controller ready
+    EXPECT_EQ(port_in8(0x300), 0xFF);          // nothing there
     port_out8(0x80, 0x80);
 
     EXPECT_EQ(blackbox::read_file(machine.path + "/ports.log"), "out32 0cf8 8000384c\n"

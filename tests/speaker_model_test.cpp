@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/interval_timer.h"
 #include "platform/ports.h"
+#include "platform/system_control_port.h"
 #include "tests/blackbox/runner.h"
 
 namespace {
@@ -37,18 +39,18 @@ std::vector<double> stretches_ms(const std::string& wav) {
 TEST(SpeakerModel, SilenceBetweenTonesAndSoundWhileBothBitsAreSet) {
     blackbox::TempDir machine;
     setenv("FWKIT_MACHINE", machine.path.c_str(), 1);
-    port_out8(0x43, 0xB6);
-    port_out8(0x42, 0x97);
-    port_out8(0x42, 0x0A);
-    port_out8(0x61, 0x31); // the gate alone sounds nothing
+    port_out8(kTimerModePort, kChannel2SquareWave);
+    port_out8(kTimerCount2Port, 0x97);
+    port_out8(kTimerCount2Port, 0x0A);
+    port_out8(kSystemControlPortB, 0x31); // the gate alone sounds nothing
     usleep(20000);
-    port_out8(0x61, 0x33);
+    port_out8(kSystemControlPortB, 0x33);
     usleep(40000);
-    port_out8(0x61, 0x32); // the speaker bit alone sounds nothing
+    port_out8(kSystemControlPortB, 0x32); // the speaker bit alone sounds nothing
     usleep(30000);
-    port_out8(0x61, 0x33);
+    port_out8(kSystemControlPortB, 0x33);
     usleep(40000);
-    port_out8(0x61, 0x30);
+    port_out8(kSystemControlPortB, 0x30);
     unsetenv("FWKIT_MACHINE");
 
     std::vector<double> ms = stretches_ms(blackbox::read_file(machine.path + "/speaker.wav"));

@@ -1,17 +1,9 @@
 #include "tones/tone_player.h"
 
 #include "platform/clock.h"
+#include "platform/interval_timer.h"
 #include "platform/ports.h"
-
-namespace {
-
-constexpr uint16_t kTimerMode = 0x43;         // mode register of the interval timer
-constexpr uint16_t kTimerCount2 = 0x42;       // count of channel 2, the speaker's
-constexpr uint16_t kControlPortB = 0x61;      // bit 0 gates channel 2, bit 1 the speaker
-constexpr uint8_t kChannel2SquareWave = 0xB6; // channel 2, low then high byte, mode 3
-constexpr uint8_t kSpeakerOn = 0x03;
-
-} // namespace
+#include "platform/system_control_port.h"
 
 void play_sequence(const ToneStep* table) {
     for (const ToneStep* step = table; step->frequency != 0; ++step)
@@ -19,16 +11,16 @@ void play_sequence(const ToneStep* table) {
 }
 
 void play_tone(int16_t frequency, int16_t duration) {
-    if (duration < MIN_TONE_MS)
-        duration = MIN_TONE_MS;
-    port_out8(kTimerMode, kChannel2SquareWave);
-    uint16_t divisor = static_cast<uint16_t>(PIT_CLOCK_HZ / frequency);
-    port_out8(kTimerCount2, static_cast<uint8_t>(divisor & 0xFF));
-    port_out8(kTimerCount2, static_cast<uint8_t>(divisor >> 8));
-    uint8_t kept = port_in8(kControlPortB);
-    port_out8(kControlPortB, static_cast<uint8_t>(kept | kSpeakerOn));
+    if (duration < kMinToneMs)
+        duration = kMinToneMs;
+    port_out8(kTimerModePort, kChannel2SquareWave);
+    uint16_t divisor = static_cast<uint16_t>(kPitClockHz / frequency);
+    port_out8(kTimerCount2Port, static_cast<uint8_t>(divisor & 0xFF));
+    port_out8(kTimerCount2Port, static_cast<uint8_t>(divisor >> 8));
+    uint8_t kept = port_in8(kSystemControlPortB);
+    port_out8(kSystemControlPortB, static_cast<uint8_t>(kept | kPortBSpeakerOn));
     wait_ms(duration);
-    port_out8(kControlPortB, kept);
+    port_out8(kSystemControlPortB, kept);
 }
 
 void wait_ms(int32_t duration) {

@@ -20,13 +20,12 @@ extern const char kToneProgram[];
 extern const char kToneCommand[];
 extern const char kToneSignal[];
 
-constexpr int32_t PIT_CLOCK_HZ = 1193180; // the timer's input clock
-constexpr int16_t MIN_TONE_MS = 75;       // no tone is shorter
+constexpr int16_t kMinToneMs = 75; // no tone is shorter
 
 // Plays the steps of `table` in order up to its end step, without pauses.
 void play_sequence(const ToneStep* table);
 
-// Sounds one tone for at least MIN_TONE_MS and silences it again, leaving the
+// Sounds one tone for at least kMinToneMs and silences it again, leaving the
 // other bits of port 61h as they were. The frequency must not be 0.
 void play_tone(int16_t frequency, int16_t duration);
 

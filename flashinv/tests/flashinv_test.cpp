@@ -212,22 +212,10 @@ TEST(Flashinv, PortsLogShowsTheBracketOncePerRow) {
     Machine m = machine("", "12c30034\n");
     blackbox::Result r = flashinv(m);
     ASSERT_EQ(r.exit_code, 0);
-    const std::string one_row = "cpu-mode 08\n"
-                                "in8 0064 00\n"
-                                "out8 0064 d1\n"
-                                "in8 0064 00\n"
-                                "out8 0060 df\n"
-                                "out32 0cf8 8000384c\n"
-                                "in32 0cfc 12c30034\n"
-                                "out32 0cf8 8000384c\n"
-                                "out32 0cfc 12e40034\n"
-                                "out32 0cf8 8000384c\n"
-                                "out32 0cfc 12c30034\n"
-                                "cpu-mode 10\n"
-                                "in8 0064 00\n"
-                                "out8 0064 d1\n"
-                                "in8 0064 00\n"
-                                "out8 0060 dd\n";
+    // One call of the search, with pci.cfg 12c30034 (rdflash_test reads it too).
+    const std::string one_row =
+        blackbox::read_file(blackbox::source_path("flashinv/tests/testdata/bracket.ports.log"));
+    ASSERT_FALSE(one_row.empty());
     std::string expected;
     for (int row = 0; row < 8; ++row)
         expected += one_row;

@@ -1,314 +1,270 @@
-// get_flash_data and its bracket against a model machine: a sparse physical
-// address space (FFh where nothing is placed), a keyboard controller, the
-// bridge's registers 4Ch-4Fh and the segment-limit switch. The model checks at
-// every flash read that the whole bracket is in force, and records the trace
-// of everything else.
+// get_flash_data and its bracket against the host machine model
+// (platform/host/): a machine directory with flash.bin, rom.bin and pci.cfg,
+// the port model with its keyboard controller and bridge, and the
+// segment-limit switch. The test checks at every flash read that the whole
+// bracket is in force in the model, and compares the machine's ports.log with
+// the bracket's trace. Each search runs in a child process of its own, so that
+// it meets a machine fresh from its files, as each program run does.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flashinv/big_real.h"
 #include "flashinv/rdflash.h"
 #include "platform/cpu_mode.h"
 #include "platform/flat_memory.h"
-#include "platform/ports.h"
+#include "platform/host/model_state.h"
+#include "platform/host/physical_memory.h"
+#include "platform/isa_bridge.h"
+#include "tests/blackbox/runner.h"
 
 namespace {
 
 constexpr uint32_t kBridgeAtStart = 0x12C30034u; // 4Eh holds C3h
+constexpr uint32_t kFlashSize = 0x40000;         // FFFC0000h-FFFFFFFFh
+constexpr uint32_t kFlashBase = 0u - kFlashSize;
+constexpr uint32_t kRomSize = 0x10000; // F0000h-FFFFFh
+constexpr uint32_t kRomBase = 0xF0000;
 
-struct ModelMachine {
-    std::map<uint32_t, uint8_t> memory;
-    uint8_t selector = kSelectorReal;
-    uint8_t a20_port = kA20Off;
-    bool kbc_stuck = false;      // input buffer never empties
-    bool kbc_command_d1 = false; // next data byte goes to the output port
-    unsigned long polls = 0;
-    uint32_t config_address = 0;
-    uint32_t bridge = kBridgeAtStart;
-    std::vector<std::string> trace;
-    unsigned long flash_reads = 0;
-    std::vector<std::string> faults;
-
-    void note(const char* fmt, unsigned value) {
-        char line[64];
-        std::snprintf(line, sizeof line, fmt, value);
-        trace.push_back(line);
-    }
-    void fault(const std::string& what) { faults.push_back(what); }
-    uint8_t reg4e() const { return static_cast<uint8_t>(bridge >> 16); }
-};
-
-ModelMachine m;
+unsigned long flash_reads = 0;
+unsigned long reads_outside_bracket = 0;
 
 } // namespace
 
-uint8_t Read_Flat_Byte(uint32_t address) {
-    ++m.flash_reads;
-    if (m.selector != kSelectorFlat || m.a20_port != kA20On || m.reg4e() != 0xE4)
-        m.fault("flash read outside the bracket");
-    auto it = m.memory.find(address);
-    return it == m.memory.end() ? 0xFF : it->second;
-}
-
-void Set_CPU_Mode(uint8_t selector) {
-    m.selector = selector;
-    m.note("cpu-mode %02x", selector);
-}
-
-uint8_t port_in8(uint16_t port) {
-    if (port != kKbcStatus)
-        m.fault("unexpected in8");
-    ++m.polls;
-    return m.kbc_stuck ? kKbcInputFull : 0x00;
-}
-
-void port_out8(uint16_t port, uint8_t value) {
-    if (m.reg4e() != static_cast<uint8_t>(kBridgeAtStart >> 16))
-        m.fault("keyboard controller used while the decode is widened");
-    if (port == kKbcStatus) {
-        m.kbc_command_d1 = value == kKbcWriteOutputPort;
-        m.note("kbc-command %02x", value);
-    } else if (port == kKbcData) {
-        if (m.kbc_command_d1)
-            m.a20_port = value;
-        m.kbc_command_d1 = false;
-        m.note("kbc-data %02x", value);
-    } else {
-        m.fault("unexpected out8");
-    }
-}
-
-uint32_t port_in32(uint16_t port) {
-    if (port != kPciConfigData || m.config_address != kBridgeReg4C)
-        m.fault("unexpected in32");
-    m.note("pci-read %08x", m.bridge);
-    return m.bridge;
-}
-
-void port_out32(uint16_t port, uint32_t value) {
-    if (port == kPciConfigAddress) {
-        m.config_address = value;
-        m.note("pci-address %08x", value);
-    } else if (port == kPciConfigData && m.config_address == kBridgeReg4C) {
-        if ((value & kDecodeKeep) != (kBridgeAtStart & kDecodeKeep))
-            m.fault("registers 4Ch, 4Dh or 4Fh changed");
-        m.bridge = value;
-        m.note("pci-write %08x", value);
-    } else {
-        m.fault("unexpected out32");
-    }
+// The flash read as the program makes it: the host model's physical memory,
+// with the bracket checked in the model's state at every read.
+uint8_t read_flat_byte(uint32_t address) {
+    ++flash_reads;
+    if (cpu_mode_model_selector() != kSelectorFlat ||
+        keyboard_controller_model_output_port() != kA20On ||
+        (pci_bridge_model_decode() & ~kDecodeKeep) != kDecodeWide)
+        ++reads_outside_bracket;
+    return physical_byte(address);
 }
 
 namespace {
 
-class FlashSearch : public ::testing::Test {
-  protected:
-    void SetUp() override { m = ModelMachine(); }
-
-    void place(uint32_t address, const std::string& bytes) {
-        for (size_t i = 0; i < bytes.size(); ++i)
-            m.memory[address + static_cast<uint32_t>(i)] = static_cast<uint8_t>(bytes[i]);
-    }
-
-    // The bracket is closed again and was in force at every read.
-    void expect_bracket_closed() {
-        EXPECT_EQ(m.faults, std::vector<std::string>{});
-        EXPECT_EQ(m.selector, kSelectorReal);
-        EXPECT_EQ(m.a20_port, kA20Off);
-        EXPECT_EQ(m.bridge, kBridgeAtStart);
-    }
+struct Placement {
+    uint32_t address;
+    std::string bytes;
 };
+
+struct Search {
+    std::vector<Placement> memory; // in flash.bin or rom.bin; FFh elsewhere
+    uint32_t block_start, block_end;
+    std::string signature;
+    uint32_t data_offset;
+    uint16_t data_length;
+    bool controller_stuck = false;
+};
+
+// What the child reports of its search and of the model afterwards.
+struct Outcome {
+    uint16_t result;
+    char data[9]; // the destination, "........" before the search
+    unsigned long flash_reads, reads_outside_bracket;
+    uint8_t selector, output_port;
+    uint32_t decode;
+};
+
+struct Ran {
+    Outcome outcome;
+    std::string log; // the machine's ports.log
+};
+
+Ran run_search(const Search& s) {
+    blackbox::TempDir machine;
+    std::string flash(kFlashSize, '\xFF'), rom(kRomSize, '\xFF');
+    for (const Placement& p : s.memory)
+        for (size_t i = 0; i < p.bytes.size(); ++i) {
+            const uint32_t at = p.address + static_cast<uint32_t>(i);
+            if (at >= kFlashBase)
+                flash[at - kFlashBase] = p.bytes[i];
+            else if (at >= kRomBase && at - kRomBase < kRomSize)
+                rom[at - kRomBase] = p.bytes[i];
+            else
+                ADD_FAILURE() << "nothing of the machine at " << std::hex << at;
+        }
+    blackbox::write_file(machine.path + "/flash.bin", flash);
+    blackbox::write_file(machine.path + "/rom.bin", rom);
+    blackbox::write_file(machine.path + "/pci.cfg", "12c30034\n");
+
+    int report[2];
+    EXPECT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        setenv("FWKIT_MACHINE", machine.path.c_str(), 1);
+        keyboard_controller_model_hold_input_full(s.controller_stuck);
+        Outcome o = {};
+        memcpy(o.data, "........", sizeof o.data);
+        o.result = get_flash_data(s.block_start, s.block_end,
+                                  reinterpret_cast<const uint8_t*>(s.signature.data()),
+                                  static_cast<uint16_t>(s.signature.size()),
+                                  reinterpret_cast<uint8_t*>(o.data), s.data_offset, s.data_length);
+        o.flash_reads = flash_reads;
+        o.reads_outside_bracket = reads_outside_bracket;
+        o.selector = cpu_mode_model_selector();
+        o.output_port = keyboard_controller_model_output_port();
+        o.decode = pci_bridge_model_decode();
+        const bool sent = write(report[1], &o, sizeof o) == static_cast<ssize_t>(sizeof o);
+        _exit(sent ? 0 : 1);
+    }
+    close(report[1]);
+    Ran ran = {};
+    EXPECT_EQ(read(report[0], &ran.outcome, sizeof ran.outcome),
+              static_cast<ssize_t>(sizeof ran.outcome));
+    close(report[0]);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ran.log = blackbox::read_file(machine.path + "/ports.log");
+    return ran;
+}
+
+// One call, found or not: the limit switch, the gate, the decode and back,
+// in this order, with a ready controller polled once before each write
+// (bridge registers 12C30034h at the start).
+const std::string kBracketTrace =
+    blackbox::read_file(blackbox::source_path("flashinv/tests/testdata/bracket.ports.log"));
+
+// The bracket is closed again and was in force at every read.
+void expect_bracket_closed(const Outcome& o, const std::string& name) {
+    EXPECT_EQ(o.reads_outside_bracket, 0u) << name;
+    EXPECT_EQ(o.selector, kSelectorReal) << name;
+    EXPECT_EQ(o.output_port, kA20Off) << name;
+    EXPECT_EQ(o.decode, kBridgeAtStart) << name;
+}
 
 const std::string kSig = "#Kel-Tom#";
 
 struct SearchCase {
     const char* name;
-    std::vector<std::pair<uint32_t, std::string>> memory;
-    uint32_t block_start, block_end;
-    std::string signature;
-    uint32_t data_offset;
-    uint16_t data_length;
+    Search search;
     uint16_t result;
-    std::string data; // the destination afterwards (starts as "........")
+    std::string data; // the destination afterwards
 };
 
-TEST_F(FlashSearch, BoundsOccurrencesLengthsAndWrap) {
+TEST(FlashSearch, BoundsOccurrencesLengthsAndWrap) {
+    ASSERT_FALSE(kBracketTrace.empty());
+    // Nothing answers at address 0, so the bytes past FFFFFFFFh read FFh.
+    const std::string kSigIntoZero = "#Kel\xFF\xFF";
     const SearchCase cases[] = {
         {"end below start: block_start itself",
-         {{0xFFFFC000, kSig + "ABCD"}},
-         0xFFFFC000,
-         0,
-         kSig,
-         9,
-         4,
+         {{{0xFFFFC000, kSig + "ABCD"}}, 0xFFFFC000, 0, kSig, 9, 4},
          1,
          "ABCD...."},
         {"end below start: one byte later is not tested",
-         {{0xFFFFC001, kSig + "ABCD"}},
-         0xFFFFC000,
-         0,
-         kSig,
-         9,
-         4,
+         {{{0xFFFFC001, kSig + "ABCD"}}, 0xFFFFC000, 0, kSig, 9, 4},
          0,
          "........"},
         {"signature starting at block_end",
-         {{0x1000, kSig + "XY"}},
-         0x0F00,
-         0x1000,
-         kSig,
-         9,
-         2,
+         {{{0xFFFE1000, kSig + "XY"}}, 0xFFFE0F00, 0xFFFE1000, kSig, 9, 2},
          1,
          "XY......"},
         {"signature starting one past block_end",
-         {{0x1001, kSig + "XY"}},
-         0x0F00,
-         0x1000,
-         kSig,
-         9,
-         2,
+         {{{0xFFFE1001, kSig + "XY"}}, 0xFFFE0F00, 0xFFFE1000, kSig, 9, 2},
          0,
          "........"},
         {"two occurrences: the lower one counts",
-         {{0x2000, kSig + "lo"}, {0x2100, kSig + "hi"}},
-         0x1000,
-         0x3000,
-         kSig,
-         9,
-         2,
+         {{{0xFFFE2000, kSig + "lo"}, {0xFFFE2100, kSig + "hi"}},
+          0xFFFE1000,
+          0xFFFE3000,
+          kSig,
+          9,
+          2},
          1,
          "lo......"},
         {"a partial match just before the signature",
-         {{0x2000, "#Kel-" + kSig + "ok"}},
-         0x1000,
-         0x3000,
-         kSig,
-         9,
-         2,
+         {{{0xFFFE2000, "#Kel-" + kSig + "ok"}}, 0xFFFE1000, 0xFFFE3000, kSig, 9, 2},
          1,
          "ok......"},
         {"signature length 0: found at block_start",
-         {{0x5010, "data"}},
-         0x5000,
-         0x6000,
-         "",
-         0x10,
-         4,
+         {{{0xFFFE5010, "data"}}, 0xFFFE5000, 0xFFFE6000, "", 0x10, 4},
          1,
          "data...."},
         {"data length 0: found, nothing copied",
-         {{0x2000, kSig + "ABCD"}},
-         0x1000,
-         0x3000,
-         kSig,
-         9,
-         0,
+         {{{0xFFFE2000, kSig + "ABCD"}}, 0xFFFE1000, 0xFFFE3000, kSig, 9, 0},
          1,
          "........"},
         {"data before the signature (offset wraps)",
-         {{0x2000, "ABCD" + kSig}},
-         0x1000,
-         0x3000,
-         kSig,
-         0xFFFFFFFCu,
-         4,
+         {{{0xFFFE2000, "ABCD" + kSig}}, 0xFFFE1000, 0xFFFE3000, kSig, 0xFFFFFFFCu, 4},
          1,
          "ABCD...."},
         {"data address wraps past FFFFFFFFh",
-         {{0xFFFFFFF0, kSig}, {0x00000000, "wrap"}},
-         0xFFFFFF00,
-         0xFFFFFFFE,
-         kSig,
-         0x10,
-         4,
+         {{{0xFFFFFFF0, kSig}, {0x000F0000, "wrap"}}, 0xFFFFFF00, 0xFFFFFFFE, kSig, 0x000F0010, 4},
          1,
          "wrap...."},
         {"signature straddles FFFFFFFFh",
-         {{0xFFFFFFFC, kSig + "ZZ"}},
-         0xFFFFFF00,
-         0xFFFFFFFE,
-         kSig,
-         9,
-         2,
+         {{{0xFFFFFFFC, "#Kel"}, {0x000F0010, "ZZ"}},
+          0xFFFFFF00,
+          0xFFFFFFFE,
+          kSigIntoZero,
+          0x000F0014,
+          2},
          1,
          "ZZ......"},
         {"range ending at FFFFFFFFh finds its last byte",
-         {{0xFFFFFFFF, "#"}},
-         0xFFFFFFF0,
-         0xFFFFFFFF,
-         "#",
-         0,
-         1,
+         {{{0xFFFFFFFF, "#"}}, 0xFFFFFFF0, 0xFFFFFFFF, "#", 0, 1},
          1,
          "#......."},
         {"range ending at FFFFFFFFh stops when nothing is found",
-         {},
-         0xFFFFFFF0,
-         0xFFFFFFFF,
-         kSig,
-         0,
-         1,
+         {{}, 0xFFFFFFF0, 0xFFFFFFFF, kSig, 0, 1},
          0,
          "........"},
     };
     for (const SearchCase& c : cases) {
-        SetUp();
-        for (const auto& [address, bytes] : c.memory)
-            place(address, bytes);
-        char data[9] = "........";
-        uint16_t result = get_flash_data(
-            c.block_start, c.block_end, reinterpret_cast<const uint8_t*>(c.signature.data()),
-            static_cast<uint16_t>(c.signature.size()), reinterpret_cast<uint8_t*>(data),
-            c.data_offset, c.data_length);
-        EXPECT_EQ(result, c.result) << c.name;
-        EXPECT_EQ(std::string(data), c.data) << c.name;
-        expect_bracket_closed();
+        const Ran ran = run_search(c.search);
+        EXPECT_EQ(ran.outcome.result, c.result) << c.name;
+        EXPECT_EQ(std::string(ran.outcome.data), c.data) << c.name;
+        EXPECT_EQ(ran.log, kBracketTrace) << c.name;
+        expect_bracket_closed(ran.outcome, c.name);
     }
 }
 
-// One call, found or not: the limit switch, the gate, the decode and back,
-// in this order (status polls are counted, not traced).
-TEST_F(FlashSearch, EveryCallRunsTheWholeBracketInOrder) {
-    const std::vector<std::string> bracket_open = {
-        "cpu-mode 08",       "kbc-command d1",       "kbc-data df",       "pci-address 8000384c",
-        "pci-read 12c30034", "pci-address 8000384c", "pci-write 12e40034"};
-    const std::vector<std::string> bracket_close = {"pci-address 8000384c", "pci-write 12c30034",
-                                                    "cpu-mode 10", "kbc-command d1", "kbc-data dd"};
-    std::vector<std::string> one_call = bracket_open;
-    one_call.insert(one_call.end(), bracket_close.begin(), bracket_close.end());
-
+TEST(FlashSearch, EveryCallRunsTheWholeBracketInOrder) {
     for (bool present : {true, false}) {
-        SetUp();
+        Search s = {{}, 0xFFFC0000, 0xFFFF7FFF, kSig, 9, 1};
         if (present)
-            place(0xFFFC1234, kSig + "v");
-        uint8_t data[1] = {0};
-        get_flash_data(0xFFFC0000, 0xFFFF7FFF, reinterpret_cast<const uint8_t*>(kSig.data()), 9,
-                       data, 9, 1);
-        EXPECT_EQ(m.trace, one_call) << (present ? "found" : "not found");
-        EXPECT_EQ(m.polls, 4u); // a ready controller: one poll before each write
-        expect_bracket_closed();
+            s.memory.push_back({0xFFFC1234, kSig + "v"});
+        const Ran ran = run_search(s);
+        const char* name = present ? "found" : "not found";
+        EXPECT_EQ(ran.outcome.result, present ? 1 : 0) << name;
+        EXPECT_EQ(ran.log, kBracketTrace) << name;
+        expect_bracket_closed(ran.outcome, name);
+        // The longest search of the part table reads each candidate once
+        // when nothing in it resembles the signature.
+        if (!present) {
+            EXPECT_EQ(ran.outcome.flash_reads, 0xFFFF7FFFul - 0xFFFC0000ul + 1);
+        }
     }
-    // The longest search of the part table reads each candidate once when
-    // nothing in it resembles the signature.
-    EXPECT_EQ(m.flash_reads, 0xFFFF7FFFul - 0xFFFC0000ul + 1);
 }
 
-TEST_F(FlashSearch, StuckKeyboardControllerCostsTheBoundedPollsAndStillGetsItsWrites) {
-    m.kbc_stuck = true;
-    place(0x1000, kSig + "v");
-    uint8_t data[1] = {0};
-    EXPECT_EQ(
-        get_flash_data(0x1000, 0, reinterpret_cast<const uint8_t*>(kSig.data()), 9, data, 9, 1), 1);
-    EXPECT_EQ(data[0], 'v');
-    EXPECT_EQ(m.polls, 4ul * kKbcMaxPolls);
-    EXPECT_EQ(m.trace[1], "kbc-command d1");
-    EXPECT_EQ(m.trace[2], "kbc-data df");
-    expect_bracket_closed();
+TEST(FlashSearch, StuckKeyboardControllerCostsTheBoundedPollsAndStillGetsItsWrites) {
+    Search s = {{{0xFFFE1000, kSig + "v"}}, 0xFFFE1000, 0, kSig, 9, 1, true};
+    const Ran ran = run_search(s);
+    EXPECT_EQ(ran.outcome.result, 1);
+    EXPECT_EQ(ran.outcome.data[0], 'v');
+    expect_bracket_closed(ran.outcome, "stuck");
+
+    // Each status poll is one line: the bracket's trace with every ready
+    // poll replaced by kKbcMaxPolls busy ones.
+    std::string busy;
+    for (uint32_t i = 0; i < kKbcMaxPolls; ++i)
+        busy += "in8 0064 02\n";
+    std::string expected;
+    for (size_t from = 0, to; from < kBracketTrace.size(); from = to + 1) {
+        to = kBracketTrace.find('\n', from);
+        const std::string line = kBracketTrace.substr(from, to - from + 1);
+        expected += line == "in8 0064 00\n" ? busy : line;
+    }
+    EXPECT_EQ(ran.log, expected);
 }
 
 } // namespace

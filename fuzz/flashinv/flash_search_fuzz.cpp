@@ -13,6 +13,7 @@
 #include "fuzz/support/check.h"
 #include "platform/cpu_mode.h"
 #include "platform/flat_memory.h"
+#include "platform/pci_config.h"
 #include "platform/ports.h"
 
 namespace {
@@ -29,14 +30,19 @@ uint8_t model_byte(uint32_t address) {
 
 } // namespace
 
-uint8_t Read_Flat_Byte(uint32_t address) {
+uint8_t read_flat_byte(uint32_t address) {
     fuzz_check(g_mode_depth == 1, "flash is read inside the big real mode bracket");
     return model_byte(address);
 }
 
-void Set_CPU_Mode(uint8_t selector) {
+void set_cpu_mode(uint8_t selector) {
     g_mode_depth += selector == kSelectorFlat ? 1 : -1;
 }
+
+SavedInterruptFlag disable_interrupts() {
+    return {true};
+}
+void restore_interrupts(const SavedInterruptFlag&) {}
 
 uint8_t port_in8(uint16_t) {
     return 0; // the keyboard controller is always ready
@@ -44,12 +50,12 @@ uint8_t port_in8(uint16_t) {
 void port_out8(uint16_t, uint8_t) {}
 uint32_t port_in32(uint16_t port) {
     g_reg4c_read = g_reg4c;
-    return port == 0xCFC ? g_reg4c : 0xFFFFFFFFu;
+    return port == kPciConfigDataPort ? g_reg4c : 0xFFFFFFFFu;
 }
 void port_out32(uint16_t port, uint32_t value) {
-    if (port == 0xCF8)
+    if (port == kPciConfigAddressPort)
         g_pci_address = value;
-    else if (port == 0xCFC)
+    else if (port == kPciConfigDataPort)
         g_reg4c = value;
 }
 

@@ -3,6 +3,6 @@
 
 #include "platform/dos/far.h"
 
-uint8_t Read_Real_Byte(uint16_t segment, uint16_t offset) {
+uint8_t read_real_byte(uint16_t segment, uint16_t offset) {
     return far_read8(segment, offset);
 }

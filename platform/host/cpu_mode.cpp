@@ -3,7 +3,26 @@
 // "cpu-mode SS" (SS the selector in hexadecimal, 08 big real, 10 real).
 #include "platform/cpu_mode.h"
 #include "platform/host/machine.h"
+#include "platform/host/model_state.h"
 
-void Set_CPU_Mode(uint8_t selector) {
+namespace {
+
+uint8_t selector_now = kSelectorReal;
+
+} // namespace
+
+void set_cpu_mode(uint8_t selector) {
+    selector_now = selector;
     machine_log("cpu-mode %02x", static_cast<unsigned>(selector));
 }
+
+uint8_t cpu_mode_model_selector() {
+    return selector_now;
+}
+
+// No interrupt flag on the host: nothing to save, nothing to put back.
+SavedInterruptFlag disable_interrupts() {
+    return {false};
+}
+
+void restore_interrupts(const SavedInterruptFlag&) {}

@@ -1,4 +1,5 @@
 #include "platform/host/pc_speaker.h"
+#include "platform/interval_timer.h"
 
 #include <fcntl.h>
 #include <linux/input.h>
@@ -9,8 +10,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr uint32_t kPitClockHz = 1193180;
 
 enum class Driver { none, evdev, console };
 

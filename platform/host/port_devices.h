@@ -15,7 +15,7 @@ struct PortDevice {
     void (*write)(uint16_t port, int width, uint32_t value); // width: 8 or 32
 };
 
-extern const PortDevice pci_bridge_device;          // 0CF8h/0CFCh, the bridge's 4Ch-4Fh
+extern const PortDevice pci_bridge_device;          // 0CF8h-0CFFh, the bridge's 4Ch-4Fh
 extern const PortDevice keyboard_controller_device; // 60h/64h
 extern const PortDevice speaker_device;             // 42h, 43h, 61h
 

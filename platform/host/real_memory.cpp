@@ -2,6 +2,6 @@
 #include "platform/real_memory.h"
 #include "platform/host/physical_memory.h"
 
-uint8_t Read_Real_Byte(uint16_t segment, uint16_t offset) {
+uint8_t read_real_byte(uint16_t segment, uint16_t offset) {
     return physical_byte(uint32_t(segment) * 16u + offset);
 }

@@ -19,21 +19,19 @@
 #include "platform/host/pc_speaker.h"
 #include "platform/host/port_devices.h"
 #include "platform/host/speaker_wav.h"
+#include "platform/interval_timer.h"
+#include "platform/system_control_port.h"
 
 #include <signal.h>
 
 namespace {
 
-constexpr uint16_t kTimerMode = 0x43;
-constexpr uint16_t kTimerCount2 = 0x42;
-constexpr uint16_t kControlPortB = 0x61;
-constexpr uint8_t kSpeakerBits = 0x03;
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-uint8_t port61 = 0x30;
+uint8_t port61 = kPortBRefreshToggle | kPortBTimer2Output;
 
 // Channel 2 of the timer.
-int access_mode = 3; // 1 low byte only, 2 high byte only, 3 low then high
+uint8_t access_mode = kTimerAccessLowHigh;
 bool high_byte_next = false;
 uint8_t low_byte = 0;
 bool counting = false; // a count has been loaded since the last mode write
@@ -66,7 +64,7 @@ uint32_t samples_at(int32_t ms) {
 
 // Renders the segment that ends now and starts the next one.
 void update_sound() {
-    bool now_sounding = (port61 & kSpeakerBits) == kSpeakerBits && counting;
+    bool now_sounding = (port61 & kPortBSpeakerOn) == kPortBSpeakerOn && counting;
     if (now_sounding == sounding && (!sounding || count == sounding_count))
         return;
     int32_t now = clock_ms();
@@ -92,11 +90,13 @@ void update_sound() {
     segment_start_ms = now;
 }
 
-// Appends "out8 0061 VV" to ports.log with async-signal-safe calls only, in
+// Appends "out8 0061 VV" (port B) to ports.log with async-signal-safe calls only, in
 // the port model's format.
 void log_port61_write(uint8_t value) {
     const char* hex = "0123456789abcdef";
-    char line[] = "out8 0061 VV\n";
+    char line[] = "out8 PPPP VV\n";
+    for (int digit = 0; digit < 4; ++digit)
+        line[5 + digit] = hex[(kSystemControlPortB >> (12 - 4 * digit)) & 15];
     line[10] = hex[value >> 4];
     line[11] = hex[value & 15];
     machine_log_write(line, sizeof line - 1);
@@ -141,13 +141,13 @@ void guard_tone() {
 }
 
 void write_mode(uint8_t value) {
-    if ((value >> 6) != 2)
-        return; // another channel
-    int access = (value >> 4) & 3;
-    if (access == 0)
-        return; // latch command: the count goes on
+    if (timer_mode_channel(value) != kTimerChannel2)
+        return;
+    uint8_t access = timer_mode_access(value);
+    if (access == kTimerAccessLatch)
+        return; // the count goes on
     access_mode = access;
-    high_byte_next = access == 2;
+    high_byte_next = access == kTimerAccessHigh;
     counting = false; // a new mode stops the count until it is loaded
     guard_tone();
 }
@@ -155,24 +155,25 @@ void write_mode(uint8_t value) {
 void write_count(uint8_t value) {
     if (!high_byte_next) {
         low_byte = value;
-        if (access_mode == 3) {
+        if (access_mode == kTimerAccessLowHigh) {
             high_byte_next = true;
             return;
         }
         count = value;
     } else {
-        count = access_mode == 3 ? uint32_t{low_byte} | uint32_t{value} << 8 : uint32_t{value} << 8;
-        high_byte_next = access_mode == 2;
+        count = access_mode == kTimerAccessLowHigh ? uint32_t{low_byte} | uint32_t{value} << 8
+                                                   : uint32_t{value} << 8;
+        high_byte_next = access_mode == kTimerAccessHigh;
     }
     counting = true;
 }
 
 bool claims(uint16_t port) {
-    return port == kTimerCount2 || port == kTimerMode || port == kControlPortB;
+    return port == kTimerCount2Port || port == kTimerModePort || port == kSystemControlPortB;
 }
 
 uint32_t read(uint16_t port, int) {
-    return port == kControlPortB ? port61 : 0xFF;
+    return port == kSystemControlPortB ? port61 : 0xFF;
 }
 
 void write(uint16_t port, int, uint32_t value) {
@@ -183,12 +184,12 @@ void write(uint16_t port, int, uint32_t value) {
     sigprocmask(SIG_BLOCK, &block, &old);
     with_machine();
     uint8_t byte = static_cast<uint8_t>(value);
-    if (port == kTimerMode) {
+    if (port == kTimerModePort) {
         write_mode(byte);
-    } else if (port == kTimerCount2) {
+    } else if (port == kTimerCount2Port) {
         write_count(byte);
     } else {
-        if ((byte & kSpeakerBits) == kSpeakerBits)
+        if ((byte & kPortBSpeakerOn) == kPortBSpeakerOn)
             guard_tone();
         else
             tone_pending = false;

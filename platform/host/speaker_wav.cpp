@@ -1,4 +1,5 @@
 #include "platform/host/speaker_wav.h"
+#include "platform/interval_timer.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kPitClockHz = 1193180;
 constexpr int16_t kAmplitude = 8192;
 constexpr uint32_t kHeaderBytes = 44;
 

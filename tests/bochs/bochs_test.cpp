@@ -138,8 +138,10 @@ TEST(BochsBracket, BackInPlainRealModeWithTheGateClosed) {
     EXPECT_EQ(r.step("inside_all_four"), "RETURN") << "DS, ES, FS, GS with 4 GB limits";
     EXPECT_EQ(r.result("segments_kept"), "1");
     EXPECT_EQ(r.result("if_before"), "1");
-    EXPECT_EQ(r.result("if_after"), "0") << "the bracket disables interrupts and enables none";
-    EXPECT_EQ(r.result("timer_after_sti"), "1") << "real-mode interrupts still served";
+    EXPECT_EQ(r.result("if_inside"), "0") << "interrupts disabled throughout the bracket";
+    EXPECT_EQ(r.result("if_after"), "1") << "the interrupt flag as the bracket found it";
+    EXPECT_EQ(r.result("if_from_disabled"), "0 0") << "entered with interrupts disabled";
+    EXPECT_EQ(r.result("timer_after_bracket"), "1") << "real-mode interrupts still served";
     for (const char* reg : {"FS", "DS", "ES", "GS"})
         EXPECT_EQ(r.step(std::string("limit_after_") + reg), "FAULT 0D") << reg;
     EXPECT_EQ(r.result("a20_after_bracket"), "wrap");

@@ -5,8 +5,10 @@
 //   RESULT inside_reset_vector XX..  the bytes at FFFFFFF0h inside the bracket
 //   STEP inside_all_four RETURN      DS, ES, FS and GS take 32-bit offsets there
 //   RESULT segments_kept 1           their visible values survive the bracket
-//   RESULT if_before 1, if_after 0   the bracket disables interrupts, enables none
-//   RESULT timer_after_sti 1         the real-mode interrupt table still serves
+//   RESULT if_before 1, if_inside 0, if_after 1
+//                                    interrupts off inside the bracket, back on after
+//   RESULT if_from_disabled 0 0      entered with IF 0: 0 inside, still 0 after
+//   RESULT timer_after_bracket 1     the real-mode interrupt table still serves
 //   STEP limit_after_DS..GS FAULT 0D each register has its 64 KB limit again
 //   RESULT a20_after_bracket wrap    the bracket leaves the gate closed
 //   RESULT a20_after_DD/DF/DD wrap/open/wrap   the gate alone switches the wrap
@@ -54,16 +56,17 @@ template <Via kVia> void read_above_64k() {
 }
 
 void read_flat_above_64k() {
-    (void)Read_Flat_Byte(kAbove64k);
+    (void)read_flat_byte(kAbove64k);
 }
 
 void all_four_inside() {
-    Set_Big_Real_Mode();
+    SavedInterruptFlag interrupts;
+    set_big_real_mode(interrupts);
     read_above_64k<Via::ds>();
     read_above_64k<Via::es>();
     read_above_64k<Via::fs>();
     read_above_64k<Via::gs>();
-    Set_Real_Mode();
+    set_real_mode(interrupts);
 }
 
 // Whether 100600h is the same byte as 600h (the address wraps at 1 MB), by
@@ -108,22 +111,32 @@ void run_checks() {
     protocol_line("RESULT if_before %d", interrupts_enabled());
     const uint16_t ds = near_segment();
     set_fs_gs(kFsMark, kGsMark);
-    Set_Big_Real_Mode();
+    SavedInterruptFlag interrupts;
+    set_big_real_mode(interrupts);
     bool kept = segments_are(ds, ds, kFsMark, kGsMark);
-    Enable_BIOS_Decode();
+    const bool if_inside = interrupts_enabled();
+    SavedBiosDecode saved_decode;
+    enable_bios_decode(saved_decode);
     uint8_t reset[5];
     for (uint8_t i = 0; i < sizeof reset; ++i)
-        reset[i] = Read_Flat_Byte(0xFFFFFFF0u + i);
-    set_fs_gs(kFsMark, kGsMark); // Read_Flat_Byte loads FS with 0
-    Restore_BIOS_Decode();
-    Set_Real_Mode();
+        reset[i] = read_flat_byte(0xFFFFFFF0u + i);
+    set_fs_gs(kFsMark, kGsMark); // read_flat_byte loads FS with 0
+    restore_bios_decode(saved_decode);
+    set_real_mode(interrupts);
+    protocol_line("RESULT if_inside %d", if_inside);
     protocol_line("RESULT if_after %d", interrupts_enabled());
     kept = kept && segments_are(ds, ds, kFsMark, kGsMark);
     protocol_line("RESULT segments_kept %d", kept);
     protocol_line("RESULT inside_reset_vector %02X %02X %02X %02X %02X", reset[0], reset[1],
                   reset[2], reset[3], reset[4]);
+    protocol_line("RESULT timer_after_bracket %d", timer_ticks());
+
+    asm volatile("cli");
+    set_big_real_mode(interrupts);
+    const bool if_inside_from_disabled = interrupts_enabled();
+    set_real_mode(interrupts);
+    protocol_line("RESULT if_from_disabled %d %d", if_inside_from_disabled, interrupts_enabled());
     asm volatile("sti");
-    protocol_line("RESULT timer_after_sti %d", timer_ticks());
 
     guarded_step("limit_after_FS", read_flat_above_64k);
     guarded_step("limit_after_DS", read_above_64k<Via::ds>);
@@ -134,10 +147,10 @@ void run_checks() {
     guarded_step("inside_all_four", all_four_inside);
     asm volatile("sti");
 
-    A20(kA20Off);
+    set_a20_gate(kA20Off);
     protocol_line("RESULT a20_after_DD %s", wrap_state());
-    A20(kA20On);
+    set_a20_gate(kA20On);
     protocol_line("RESULT a20_after_DF %s", wrap_state());
-    A20(kA20Off);
+    set_a20_gate(kA20Off);
     protocol_line("RESULT a20_after_DD_again %s", wrap_state());
 }

@@ -4,7 +4,7 @@
 // Linked once with the kit's big_real.cpp and once with each negative
 // control's (the same file built with one step left out).
 //
-//   RESULT romprobe N              Which_Mode(): 1 recovery, 2 normal BIOS
+//   RESULT romprobe N              which_mode(): 1 recovery, 2 normal BIOS
 //   STEP flashinv EXIT N, OUT and ENV lines, as flashinv ends
 //   RESULT byte_at_100600 XX       the byte that the bracket reads at
 //                                  100600h, where the harness left A5h and
@@ -43,15 +43,15 @@ void read_above_1mb() {
 } // namespace
 
 void run_checks() {
-    protocol_line("RESULT romprobe %u", Which_Mode());
+    protocol_line("RESULT romprobe %u", which_mode());
 
     // The two marks, written in plain real mode with the gate open
     // (FFFFh:0610h is 100600h), then the gate closed: the bracket has to
     // open it itself.
-    A20(kA20On);
+    set_a20_gate(kA20On);
     far_write8(0xFFFF, 0x0610, kMarkHigh);
     far_write8(0x0000, 0x0600, kMarkLow);
-    A20(kA20Off);
+    set_a20_gate(kA20Off);
 
     guarded_step("flashinv", run_flashinv);
     print_parent_env();
