@@ -101,3 +101,8 @@ write("update_slot_fuzz", "wide-signature", zok[:64] * 3 + fdp_tail((0, 1), (200
 cpuid = example("machine/cpuid")
 write("machine_files_fuzz", "sample-machine", cpuid + b"\\" + nvram[:4096])
 write("machine_files_fuzz", "hex-prefix", b" 0x00000683\n\\" + nvram[:2048 + 16])
+# The sample cpuid filled with line ends to the size rule (4096 bytes) and one
+# byte past it; one slot, and the sample record written into it.
+for name, past in [("cpuid-at-size-rule", 0), ("cpuid-past-size-rule", 1)]:
+    write("machine_files_fuzz", name, cpuid + b"\\" + nvram[:2048] + nvram[:2048] + fdp_tail(
+        (1, 1), (1, 1), (0, 1), (0, 1), (0, 1), (past, 1)))

@@ -7,7 +7,11 @@
 target=$1 seeds=$2 work=$3 seconds=$4
 shift 4
 rm -rf "$work"
-mkdir -p "$work/corpus"
+mkdir -p "$work/corpus" "$work/tmp"
+# The targets' private files and directories (the modelled files, the machine
+# directory) go below the work directory, so that a run that ended by a
+# finding leaves nothing behind in the system's temporary directory.
+export TMPDIR="$work/tmp"
 # The logic's own standard output and error are closed (-close_fd_mask=3);
 # libFuzzer's report still reaches standard error.
 if "$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \

@@ -135,6 +135,64 @@ FILE* model_open(const char* name, const char* mode) {
     return f;
 }
 
+// The command line's value of a libFuzzer flag ("-name=value"; the last one
+// counts, as for libFuzzer), or "".
+std::string fuzzer_flag(const std::string& all_args, const char* flag) {
+    const std::string key = std::string("-") + flag + "=";
+    std::string value;
+    const char* end = all_args.c_str() + all_args.size();
+    for (const char* arg = all_args.c_str(); arg < end; arg += std::strlen(arg) + 1)
+        if (std::strncmp(arg, key.c_str(), key.size()) == 0)
+            value = arg + key.size();
+    return value;
+}
+
+// Where libFuzzer saves a finding's input, read from the command line before
+// the first run (not in the middle of a finding's report).
+struct ArtifactNames {
+    bool known = false;
+    std::string prefix; // -artifact_prefix
+    std::string exact;  // -exact_artifact_path
+};
+ArtifactNames g_artifacts;
+
+void learn_artifact_names() {
+    if (g_artifacts.known)
+        return;
+    g_artifacts.known = true;
+    std::string all;
+    if (FILE* f = __real_fopen("/proc/self/cmdline", "rb")) {
+        char chunk[4096];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            all.append(chunk, got);
+        std::fclose(f);
+    }
+    g_artifacts.prefix = fuzzer_flag(all, "artifact_prefix");
+    g_artifacts.exact = fuzzer_flag(all, "exact_artifact_path");
+}
+
+// libFuzzer saves a finding's input with fopen while the run is still
+// trapped (the finding interrupts it): those files go to their real place.
+// They are named <artifact_prefix><kind>-<40 hex digits of the input's SHA-1>,
+// or exactly -exact_artifact_path.
+bool is_fuzzer_artifact(const char* name) {
+    if (!g_artifacts.exact.empty())
+        return g_artifacts.exact == name;
+    const std::string& prefix = g_artifacts.prefix;
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
+        return false;
+    const char* rest = name + prefix.size();
+    for (const char* kind : {"crash-", "leak-", "timeout-", "oom-", "slow-unit-"}) {
+        const size_t n = std::strlen(kind);
+        if (std::strncmp(rest, kind, n) != 0)
+            continue;
+        const char* hash = rest + n;
+        return std::strlen(hash) == 40 && std::strspn(hash, "0123456789abcdef") == 40;
+    }
+    return false;
+}
+
 // Files a run that ended by exit left open (closing one erases it).
 void close_left_open() {
     while (!g_open.empty())
@@ -144,12 +202,13 @@ void close_left_open() {
 } // namespace
 
 extern "C" FILE* __wrap_fopen(const char* name, const char* mode) {
-    if (!exit_trap_active())
+    if (!exit_trap_active() || is_fuzzer_artifact(name))
         return __real_fopen(name, mode);
     return model_open(name, mode);
 }
 
 void file_model_reset(const ModelFiles& files, size_t write_budget) {
+    learn_artifact_names();
     close_left_open();
     for (auto& [name, e] : g_entries)
         unlink(e.path.c_str());

@@ -1,7 +1,8 @@
 // The files an imgbuild run sees, kept apart from the real file system: while
 // a trapped run is active, every fopen (linked with -Wl,--wrap=fopen) and the
 // file replacement of platform/file_replace.h go to a flat table of names,
-// each stored as a file of one private temporary directory. Files may be
+// each stored as a file of one private temporary directory (only the files
+// in which libFuzzer saves a finding's input go to their real place). Files may be
 // unreadable (mode 0200) or read-only (0400) as for an unprivileged user, and
 // a write budget stands for a disk that fills up.
 #ifndef FWKIT_FUZZ_IMGBUILD_FILE_MODEL_H

@@ -1,7 +1,7 @@
 // platform/image_buffer.h over a checked model: every access must lie inside
 // the block and follow the header's rules (one create per run, widths 1, 2
-// and 4, counts of whole units, file transfers of at most 32768 bytes);
-// anything else is a finding. Blocks above kModelLimit are refused as memory
+// and 4, counts of whole units; a file transfer moves any range of the block
+// in one call); anything else is a finding. Blocks above kModelLimit are refused as memory
 // that is not available.
 #ifndef FWKIT_FUZZ_IMGBUILD_IMAGE_BUFFER_MODEL_H
 #define FWKIT_FUZZ_IMGBUILD_IMAGE_BUFFER_MODEL_H

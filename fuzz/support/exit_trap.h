@@ -1,7 +1,7 @@
 // Runs logic that ends the program on a failure (exit) inside a fuzz target:
 // while run_trapped is active, exit() returns to it with the exit code
-// instead of ending the fuzzer. Targets that use it link with
-// -Wl,--wrap=exit (fwkit_fuzz_target(... TRAP_EXIT)).
+// instead of ending the fuzzer. Every target links with -Wl,--wrap=exit
+// (fwkit_fuzz_target in CMakeLists.txt).
 #ifndef FWKIT_FUZZ_SUPPORT_EXIT_TRAP_H
 #define FWKIT_FUZZ_SUPPORT_EXIT_TRAP_H
 
