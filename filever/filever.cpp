@@ -24,6 +24,18 @@ namespace {
 
 uint8_t g_scanBlock[FILEVER_SCAN_BLOCK];
 
+// The working copy of the parent's block, one for all arguments: each
+// argument fetches it afresh, and the fetch gives the last copy back.
+EnvBlock env;
+
+// An environment failure ends the program: the message on its own line.
+void check_env(EnvStatus status) {
+    if (status == EnvStatus::ok)
+        return;
+    printf("%s\n", env_status_text(status));
+    exit(env_status_exit_code(status));
+}
+
 enum : size_t { kPrefixMax = 15 }; // the longest suffix, "RCMD", fills a name of 19
 
 struct PartNames {
@@ -93,10 +105,10 @@ void GetVer(char* pszParameter) {
     }
     fclose(fp_infile);
 
-    get_environment();
-    set_env_var(names.szDVN, sBinVersion.szText);
-    set_env_var(names.szRCMD, szRcmd);
-    put_environment();
+    check_env(get_environment(&env));
+    check_env(set_env_var(&env, names.szDVN, sBinVersion.szText));
+    check_env(set_env_var(&env, names.szRCMD, szRcmd));
+    check_env(put_environment(env));
     printf("\r");
 }
 
@@ -117,12 +129,6 @@ void show_usage_text(FILE* to) {
           "   compver  - Version to compare the file version with.\n"
           "   evncomp  - Environment variable name to write recommendation to.\n",
           to);
-}
-
-// filever's report of an environment failure: the message on its own line.
-void env_fail(const char* message, int exit_code) {
-    printf("%s\n", message);
-    exit(exit_code);
 }
 
 int main(int argc, char** argv) {

@@ -21,10 +21,19 @@ constexpr int kMarkerLength = 4; // "@(#)"
 
 int16_t bDash = 0;
 
+// The working copy of the parent's block.
+EnvBlock env;
+
 [[noreturn]] void fatal(const char* s, int exit_code) {
     show_version_text(stdout);
     printf("%s", s);
     exit(exit_code);
+}
+
+// The environment module's failures end the program through the banner.
+void check_env(EnvStatus status) {
+    if (status != EnvStatus::ok)
+        fatal(env_status_text(status), env_status_exit_code(status));
 }
 
 void strToUpper(char* cPtr) {
@@ -66,11 +75,6 @@ void show_usage_text(FILE* to) {
     fputs(usage_string, to);
 }
 
-// The environment module's failures end the program through the banner.
-void env_fail(const char* message, int exit_code) {
-    fatal(message, exit_code);
-}
-
 int main(int argc, char** argv) {
     answer_host_options(argc, argv);
     if (!processCL(argc, argv))
@@ -80,11 +84,11 @@ int main(int argc, char** argv) {
 
     // The old values go first, so that a part that cannot be read now leaves
     // no stale value behind, whatever happens later.
-    get_environment();
+    check_env(get_environment(&env));
     for (const OBJ_STRUC& row : objects)
         if (row.env_var[0])
-            delete_env_var(row.env_var);
-    put_environment();
+            delete_env_var(&env, row.env_var);
+    check_env(put_environment(env));
 
     int retval = 0;
     for (OBJ_STRUC& row : objects) {
@@ -103,8 +107,8 @@ int main(int argc, char** argv) {
             reformat(row.data);
         if (strncmp(row.env_var, "MBFF", 4) == 0)
             form_factor_text(row.data);
-        add_env_var(row.env_var, row.data);
+        check_env(add_env_var(&env, row.env_var, row.data));
     }
-    put_environment();
+    check_env(put_environment(env));
     exit(retval);
 }
