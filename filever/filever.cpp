@@ -6,7 +6,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "banner/what_string.h"
 #include "env/env.h"
+#include "env/part_names.h"
 #include "filever/getver.h"
 #include "platform/host_options.h"
 #include "platform/image_file.h"
@@ -36,30 +38,6 @@ void check_env(EnvStatus status) {
     exit(env_status_exit_code(status));
 }
 
-enum : size_t { kPrefixMax = 15 }; // the longest suffix, "RCMD", fills a name of 19
-
-struct PartNames {
-    char szVN[20], szDVN[20], szRCMD[20];
-};
-
-void FormName(char* szName, const char* pszPrefix, const char* pszSuffix) {
-    strcpy(szName, pszPrefix);
-    strcat(szName, pszSuffix);
-}
-
-// Upper-cases the prefix in place (a to z only) and cuts it to kPrefixMax
-// characters, the most that the names hold; lvlshow cuts it the same way.
-void FormPartNames(char* pszPrefix, PartNames* pNames) {
-    for (char* p = pszPrefix; *p != 0; p++)
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - 'a' + 'A');
-    if (strlen(pszPrefix) > kPrefixMax)
-        pszPrefix[kPrefixMax] = 0;
-    FormName(pNames->szVN, pszPrefix, "VN");
-    FormName(pNames->szDVN, pszPrefix, "DVN");
-    FormName(pNames->szRCMD, pszPrefix, "RCMD");
-}
-
 [[noreturn]] void Usage() {
     show_usage_text(stdout);
     exit(255);
@@ -74,10 +52,9 @@ void GetVer(char* pszParameter) {
     if (pszBinaryFile == nullptr)
         return;
     *pszBinaryFile++ = 0;
-    PartNames names;
-    FormPartNames(pszParameter, &names);
+    normalize_part_prefix(pszParameter);
 
-    const char* pszFound = own_env_value(names.szVN);
+    const char* pszFound = own_env_value(part_variable(pszParameter, PartField::vn).name);
     // IsVersion edits its text: work on a copy of the inherited value.
     char szVersionToCompare[kWhatTextMax + 1];
     if (pszFound != nullptr) {
@@ -106,8 +83,9 @@ void GetVer(char* pszParameter) {
     fclose(fp_infile);
 
     check_env(get_environment(&env));
-    check_env(set_env_var(&env, names.szDVN, sBinVersion.szText));
-    check_env(set_env_var(&env, names.szRCMD, szRcmd));
+    check_env(
+        set_env_var(&env, part_variable(pszParameter, PartField::dvn).name, sBinVersion.szText));
+    check_env(set_env_var(&env, part_variable(pszParameter, PartField::rcmd).name, szRcmd));
     check_env(put_environment(env));
     printf("\r");
 }
@@ -115,7 +93,8 @@ void GetVer(char* pszParameter) {
 } // namespace
 
 void show_version_text(FILE* to) {
-    fprintf(to, "%s\n%s\n", szWhat + 5, szCopy + 5);
+    print_what_text(to, szWhat);
+    print_what_text(to, szCopy);
 }
 
 void show_usage_text(FILE* to) {

@@ -2,6 +2,7 @@
 // two or three hexadecimal numbers separated by dots. Numbers are read the way
 // C's %X conversion reads them, written out here so that every platform reads
 // them alike.
+#include <ctype.h>
 #include <string.h>
 
 #include "filever/getver.h"
@@ -107,8 +108,7 @@ int16_t IsVer(VERSTRUC* pVersion, char* pszString) {
 
 int16_t IsVersion(char* szWhat, VERSTRUC* pVersion) {
     for (char* p = szWhat; *p != 0; p++)
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - 'a' + 'A');
+        *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
 
     const char* pszStartVer = strstr(szWhat, "VERSION");
     if (pszStartVer == nullptr)

@@ -1,10 +1,12 @@
 // flashinv: reads the part numbers, versions and form factor recorded in
 // flash and hands them to the batch file as variables of the parent's
 // environment; the exit code says whether every part was found.
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "banner/what_string.h"
 #include "env/env.h"
 #include "flashinv/part_table.h"
 #include "flashinv/rdflash.h"
@@ -13,11 +15,10 @@
 
 namespace {
 
-const char what_string[47] = "@(#)Flashinv, Version 1.00.04, 7th April 1998\n";
-const char copyright_string[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.\n";
+const char what_string[] = "@(#)Flashinv, Version 1.00.04, 7th April 1998";
+const char copyright_string[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.";
 const char usage_string[26] = "\nUsage:   flashinv [/D]\n\n";
 const char dashSW[4] = "/D";
-constexpr int kMarkerLength = 4; // "@(#)"
 
 int16_t bDash = 0;
 
@@ -38,8 +39,7 @@ void check_env(EnvStatus status) {
 
 void strToUpper(char* cPtr) {
     for (; *cPtr; ++cPtr)
-        if (*cPtr >= 'a' && *cPtr <= 'z')
-            *cPtr = static_cast<char>(*cPtr - 'a' + 'A');
+        *cPtr = static_cast<char>(toupper(static_cast<unsigned char>(*cPtr)));
 }
 
 // 1.00.04 becomes 1-00-04 for a batch file that cannot handle dots.
@@ -64,10 +64,10 @@ int16_t processCL(int numArgs, char** pArgv) {
 
 } // namespace
 
-// The banner: the two what-strings, each with its own line end.
+// The banner: the two what-strings.
 void show_version_text(FILE* to) {
-    fputs(what_string + kMarkerLength, to);
-    fputs(copyright_string + kMarkerLength, to);
+    print_what_text(to, what_string);
+    print_what_text(to, copyright_string);
 }
 
 void show_usage_text(FILE* to) {

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "banner/what_string.h"
 #include "lvlshow/report.h"
 #include "platform/console.h"
 #include "platform/host_options.h"
@@ -11,7 +12,8 @@ char szWhat[] = "@(#) Lvlshow Utility, Version 1.01, 6th November 1998";
 char szCopy[] = "@(#) Copyright (C) 1998 The fwkit authors. All rights reserved.";
 
 void show_version_text(FILE* to) {
-    fprintf(to, "%s\n%s\n", szWhat + 5, szCopy + 5);
+    print_what_text(to, szWhat);
+    print_what_text(to, szCopy);
 }
 
 void show_usage_text(FILE* to) {

@@ -1,8 +1,8 @@
 #include "lvlshow/report.h"
 
 #include <stdio.h>
-#include <string.h>
 
+#include "env/part_names.h"
 #include "platform/own_env.h"
 
 // Code page 437: every column's piece is 15 C4h bytes, cut to 10 for the
@@ -39,18 +39,13 @@ const TABLESTYLE kUnicodeTable = {
 
 namespace {
 
-enum : size_t { kPrefixMax = 15 }; // the longest suffix, "RCMD", fills a name of 19
-
 void PrintBorder(const char* pszFormat, const char* pszPiece) {
     printf(pszFormat, pszPiece, pszPiece, pszPiece, pszPiece, pszPiece);
 }
 
-// The value of prefix + suffix in the own environment, or the placeholder.
-const char* PartValue(const char* pszPrefix, const char* pszSuffix, const char* pszAbsent) {
-    char szName[20];
-    strcpy(szName, pszPrefix);
-    strcat(szName, pszSuffix);
-    const char* pszValue = own_env_value(szName);
+// The value of a part's variable in the own environment, or the placeholder.
+const char* PartValue(const char* pszPrefix, PartField field, const char* pszAbsent) {
+    const char* pszValue = own_env_value(part_variable(pszPrefix, field).name);
     return pszValue != nullptr ? pszValue : pszAbsent;
 }
 
@@ -75,17 +70,12 @@ void ShowHeader(const TABLESTYLE& style) {
 }
 
 void ShowPart(const TABLESTYLE& style, char* pszPrefix) {
-    for (char* p = pszPrefix; *p != 0; p++)
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - 'a' + 'A');
-    // The names hold a prefix of 15 characters; a longer one is cut, as
-    // filever cuts it, so that both name the same variables.
-    if (strlen(pszPrefix) > kPrefixMax)
-        pszPrefix[kPrefixMax] = 0;
+    normalize_part_prefix(pszPrefix);
     PrintBorder(style.pszSeparator, style.pszPiece);
-    printf(style.pszRow, PartDescription(pszPrefix), PartValue(pszPrefix, "PN", "xxxxxxSW"),
-           PartValue(pszPrefix, "VN", "xx.xx.xx"), PartValue(pszPrefix, "DVN", "N/A"),
-           PartValue(pszPrefix, "RCMD", "???"));
+    printf(
+        style.pszRow, PartDescription(pszPrefix), PartValue(pszPrefix, PartField::pn, "xxxxxxSW"),
+        PartValue(pszPrefix, PartField::vn, "xx.xx.xx"),
+        PartValue(pszPrefix, PartField::dvn, "N/A"), PartValue(pszPrefix, PartField::rcmd, "???"));
 }
 
 void ShowBottom(const TABLESTYLE& style) {
