@@ -5,52 +5,49 @@
 
 #include <string.h>
 
-uint8_t* p_environ = nullptr;
-uint16_t max_env_length = 0;
-uint16_t envseg = 0;
-
 namespace {
 
 // Offset of the byte that ends the string starting at `from` (its NUL), or
 // the copy's size when the string runs to the end of the copy.
-size_t string_end(size_t from) {
-    while (from < max_env_length && p_environ[from] != 0)
+size_t string_end(const EnvBlock& block, size_t from) {
+    while (from < block.size && block.bytes[from] != 0)
         from++;
     return from;
 }
 
 // Offset of the closing empty string, or the copy's size when the list is
 // not closed within the copy.
-size_t list_end() {
+size_t list_end(const EnvBlock& block) {
     size_t pos = 0;
-    while (pos < max_env_length && p_environ[pos] != 0)
-        pos = string_end(pos) + 1;
-    return pos < max_env_length ? pos : max_env_length;
+    while (pos < block.size && block.bytes[pos] != 0)
+        pos = string_end(block, pos) + 1;
+    return pos < block.size ? pos : block.size;
 }
 
 } // namespace
 
-void delete_env_var(const char* env_var) {
-    const size_t len = strlen(env_var);
-    const size_t end = list_end();
+void delete_env_var(EnvBlock* block, const char* name) {
+    uint8_t* const bytes = block->bytes;
+    const size_t size = block->size;
+    const size_t len = strlen(name);
+    const size_t end = list_end(*block);
     for (size_t p = 0; p < end;) {
-        const size_t entry_end = string_end(p);
+        const size_t entry_end = string_end(*block, p);
         // The '=' test first: a name that is a prefix of a longer one never
         // matches it.
-        if (p + len < entry_end && p_environ[p + len] == '=' &&
-            memcmp(p_environ + p, env_var, len) == 0) {
-            const size_t next = entry_end < max_env_length ? entry_end + 1 : max_env_length;
+        if (p + len < entry_end && bytes[p + len] == '=' && memcmp(bytes + p, name, len) == 0) {
+            const size_t next = entry_end < size ? entry_end + 1 : size;
             // Move the rest of the list, its closing NUL included, over the
             // entry; the bytes behind the new end keep their stale content.
-            const size_t stop = end < max_env_length ? end + 1 : max_env_length;
+            const size_t stop = end < size ? end + 1 : size;
             const size_t moved = stop - next;
-            memmove(p_environ + p, p_environ + next, moved);
-            if (end == max_env_length) {
+            memmove(bytes + p, bytes + next, moved);
+            if (end == size) {
                 // The list was not closed within the copy: end its last
                 // entry and close it in the room the entry left.
-                p_environ[p + moved] = 0;
-                if (p + moved + 1 < max_env_length)
-                    p_environ[p + moved + 1] = 0;
+                bytes[p + moved] = 0;
+                if (p + moved + 1 < size)
+                    bytes[p + moved + 1] = 0;
             }
             return;
         }
@@ -58,28 +55,29 @@ void delete_env_var(const char* env_var) {
     }
 }
 
-void add_env_var(const char* var, const char* val) {
-    const size_t end = list_end();
-    const size_t len_var = strlen(var), len_val = strlen(val);
+EnvStatus add_env_var(EnvBlock* block, const char* name, const char* value) {
+    const size_t end = list_end(*block);
+    const size_t len_name = strlen(name), len_value = strlen(value);
     // Computed in size_t, so no length wraps around and passes the test; the
     // new closing NUL never lands on the last byte of the copy.
-    if (end + len_var + len_val + 3 >= max_env_length)
-        env_fail("Out of environment space", 3);
-    uint8_t* p = p_environ + end;
-    memcpy(p, var, len_var);
-    p += len_var;
+    if (end + len_name + len_value + 3 >= block->size)
+        return EnvStatus::no_room;
+    uint8_t* p = block->bytes + end;
+    memcpy(p, name, len_name);
+    p += len_name;
     *p++ = '=';
-    memcpy(p, val, len_val);
-    p += len_val;
+    memcpy(p, value, len_value);
+    p += len_value;
     *p++ = 0; // ends the entry
     *p = 0;   // the new closing empty string
+    return EnvStatus::ok;
 }
 
-const char* next_env_entry(size_t* pos, size_t* length) {
-    if (*pos >= max_env_length || p_environ[*pos] == 0)
+const char* next_env_entry(const EnvBlock& block, size_t* pos, size_t* length) {
+    if (*pos >= block.size || block.bytes[*pos] == 0)
         return nullptr;
-    const size_t end = string_end(*pos);
-    const char* entry = reinterpret_cast<const char*>(p_environ + *pos);
+    const size_t end = string_end(block, *pos);
+    const char* entry = reinterpret_cast<const char*>(block.bytes + *pos);
     *length = end - *pos;
     *pos = end + 1;
     return entry;

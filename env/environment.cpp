@@ -4,28 +4,46 @@
 
 #include "platform/parent_env.h"
 
-void get_environment() {
+const char* env_status_text(EnvStatus status) {
+    switch (status) {
+    case EnvStatus::ok:
+        break;
+    case EnvStatus::no_block:
+        return "Environment segment not found";
+    case EnvStatus::no_memory:
+        return "Cannot allocate memory for copy of environment block";
+    case EnvStatus::write_failed:
+        return "Cannot write back environment block";
+    case EnvStatus::no_room:
+        return "Out of environment space";
+    }
+    return "";
+}
+
+int env_status_exit_code(EnvStatus status) {
+    return status == EnvStatus::ok ? 0 : status == EnvStatus::no_room ? 3 : 4;
+}
+
+EnvStatus get_environment(EnvBlock* block) {
     uint8_t* copy = nullptr;
     uint16_t size = 0;
     switch (parent_env_fetch(&copy, &size)) {
     case ParentEnvStatus::ok:
         break;
     case ParentEnvStatus::not_found:
-        env_fail("Environment segment not found", 4);
+        return EnvStatus::no_block;
     case ParentEnvStatus::no_memory:
-        env_fail("Cannot allocate memory for copy of environment block", 4);
+        return EnvStatus::no_memory;
     }
-    // Nothing uses an earlier copy again.
-    if (p_environ != nullptr)
-        parent_env_release(p_environ);
-    p_environ = copy;
-    max_env_length = size;
-    envseg = parent_env_segment();
+    if (block->bytes != nullptr)
+        parent_env_release(block->bytes);
+    block->bytes = copy;
+    block->size = size;
+    return EnvStatus::ok;
 }
 
-void put_environment() {
+EnvStatus put_environment(const EnvBlock& block) {
     // A write-back that did not happen must not look like one that did: the
     // batch file would go on with variables that are not there.
-    if (!parent_env_store(p_environ, max_env_length))
-        env_fail("Cannot write back environment block", 4);
+    return parent_env_store(block.bytes, block.size) ? EnvStatus::ok : EnvStatus::write_failed;
 }

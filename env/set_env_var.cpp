@@ -1,8 +1,8 @@
 // Replacing a variable: the entry leaves its old place and becomes the last.
-// Only filever links this; flashinv deletes and appends itself.
+// Only filever and fwkit-envblk link this; flashinv deletes and appends itself.
 #include "env/env.h"
 
-void set_env_var(const char* var, const char* val) {
-    delete_env_var(var);
-    add_env_var(var, val);
+EnvStatus set_env_var(EnvBlock* block, const char* name, const char* value) {
+    delete_env_var(block, name);
+    return add_env_var(block, name, value);
 }

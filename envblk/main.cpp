@@ -25,8 +25,8 @@ enum : int {
     kDone = 0,
     kNotSet = 1,  // get: the block holds no such variable
     kUsage = 2,   // a wrong command line, or standard output could not be written
-    kNoRoom = 3,  // set: out of environment space (the env module's code)
-    kNoBlock = 4, // the block cannot be had or written (the env module's code)
+    kNoRoom = 3,  // set: out of environment space (env_status_exit_code)
+    kNoBlock = 4, // the block cannot be had or written (env_status_exit_code)
 };
 
 constexpr long kMaxBlock = 32768; // the largest block DOS hands out
@@ -58,13 +58,27 @@ struct Entry {
     bool has_equals;
 };
 
+// The working copy of the block.
+EnvBlock env;
+
+// The env module's failures end the tool: its message, the block named, its
+// exit code.
+void check_env(EnvStatus status) {
+    if (status == EnvStatus::ok)
+        return;
+    const char* path = std::getenv("FWKIT_ENVBLK");
+    std::fprintf(stderr, "%s: %s (FWKIT_ENVBLK=%s)\n", kTool, env_status_text(status),
+                 path != nullptr ? path : "unset");
+    std::exit(env_status_exit_code(status));
+}
+
 // The block's entries, up to its closing empty string: nothing that lies
 // behind it (stale bytes of earlier, longer lists) is an entry.
 std::vector<Entry> read_entries() {
-    get_environment();
+    check_env(get_environment(&env));
     std::vector<Entry> entries;
     size_t pos = 0, length = 0;
-    while (const char* text = next_env_entry(&pos, &length)) {
+    while (const char* text = next_env_entry(env, &pos, &length)) {
         const std::string entry(text, length);
         const size_t equals = entry.find('=');
         if (equals == std::string::npos)
@@ -168,17 +182,17 @@ int export_lines(int count, char** names) {
 
 int set_variable(int, char** args) {
     const char* name = checked_name(args[0]);
-    get_environment();
-    set_env_var(name, args[1]);
-    put_environment();
+    check_env(get_environment(&env));
+    check_env(set_env_var(&env, name, args[1]));
+    check_env(put_environment(env));
     return kDone;
 }
 
 int delete_variable(int, char** args) {
     const char* name = checked_name(args[0]);
-    get_environment();
-    delete_env_var(name);
-    put_environment();
+    check_env(get_environment(&env));
+    delete_env_var(&env, name);
+    check_env(put_environment(env));
     return kDone;
 }
 
@@ -220,14 +234,6 @@ void show_usage_text(FILE* to) {
                  "Exit codes: 0 done; 1 get: not set; 2 usage or output error;\n"
                  "3 out of environment space; 4 no block, or it cannot be written.\n",
                  kTool);
-}
-
-// The env module's failures: its message, the block named, its exit code.
-void env_fail(const char* message, int exit_code) {
-    const char* path = std::getenv("FWKIT_ENVBLK");
-    std::fprintf(stderr, "%s: %s (FWKIT_ENVBLK=%s)\n", kTool, message,
-                 path != nullptr ? path : "unset");
-    std::exit(exit_code);
 }
 
 int main(int argc, char** argv) {

@@ -6,15 +6,14 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "banner/what_string.h"
 #include "env/env.h"
-#include "filever/getver.h"
+#include "env/part_names.h"
+#include "filever/version_grammar.h"
+#include "filever/what_reader.h"
 #include "platform/host_options.h"
 #include "platform/image_file.h"
 #include "platform/own_env.h"
-
-// The program's what-strings: found by filever itself in its own executable.
-char szWhat[] = "@(#) Lvlshow Utility, Version 1.00, 8th July 1998";
-char szCopy[] = "@(#) Copyright (C) 1998 The fwkit authors. All rights reserved.";
 
 #ifndef FILEVER_SCAN_BLOCK
 #define FILEVER_SCAN_BLOCK 65536 // bytes read from an image file at a time
@@ -22,90 +21,93 @@ char szCopy[] = "@(#) Copyright (C) 1998 The fwkit authors. All rights reserved.
 
 namespace {
 
-uint8_t g_scanBlock[FILEVER_SCAN_BLOCK];
+// The program's what-strings. They name "Lvlshow Utility, Version 1.00", the
+// words this program has always carried, and stay so: a scan of its own
+// executable finds version 1.00 in them, the usage screen and --version show
+// them, and the case tables (tests/cases/usage_texts.h) and the grammar's
+// tests hold them byte for byte.
+const char kWhatString[] = "@(#) Lvlshow Utility, Version 1.00, 8th July 1998";
+const char kCopyrightString[] = "@(#) Copyright (C) 1998 The fwkit authors. All rights reserved.";
 
-enum : size_t { kPrefixMax = 15 }; // the longest suffix, "RCMD", fills a name of 19
+uint8_t scan_block[FILEVER_SCAN_BLOCK];
 
-struct PartNames {
-    char szVN[20], szDVN[20], szRCMD[20];
-};
+// The working copy of the parent's block, one for all arguments: each
+// argument fetches it afresh, and the fetch gives the last copy back.
+EnvBlock env;
 
-void FormName(char* szName, const char* pszPrefix, const char* pszSuffix) {
-    strcpy(szName, pszPrefix);
-    strcat(szName, pszSuffix);
+// An environment failure ends the program: the message on its own line.
+void check_env(EnvStatus status) {
+    if (status == EnvStatus::ok)
+        return;
+    printf("%s\n", env_status_text(status));
+    exit(env_status_exit_code(status));
 }
 
-// Upper-cases the prefix in place (a to z only) and cuts it to kPrefixMax
-// characters, the most that the names hold; lvlshow cuts it the same way.
-void FormPartNames(char* pszPrefix, PartNames* pNames) {
-    for (char* p = pszPrefix; *p != 0; p++)
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - 'a' + 'A');
-    if (strlen(pszPrefix) > kPrefixMax)
-        pszPrefix[kPrefixMax] = 0;
-    FormName(pNames->szVN, pszPrefix, "VN");
-    FormName(pNames->szDVN, pszPrefix, "DVN");
-    FormName(pNames->szRCMD, pszPrefix, "RCMD");
-}
-
-[[noreturn]] void Usage() {
+[[noreturn]] void show_usage_and_exit() {
     show_usage_text(stdout);
     exit(255);
 }
 
-void GetVer(char* pszParameter) {
-    VERSTRUC sBinVersion = {"XX.XX.XX", 0, 0, 0};
-    VERSTRUC sRomVersion;
-    char szRcmd[4] = "???";
+// One PREFIX:file argument. An argument without ':' or a file that does not
+// open is passed over.
+void record_file_version(char* argument) {
+    Version file_version = {"XX.XX.XX", 0, 0, 0};
+    Version machine_version;
+    char recommendation[4] = "???";
 
-    char* pszBinaryFile = strchr(pszParameter, ':');
-    if (pszBinaryFile == nullptr)
+    char* file_name = strchr(argument, ':');
+    if (file_name == nullptr)
         return;
-    *pszBinaryFile++ = 0;
-    PartNames names;
-    FormPartNames(pszParameter, &names);
+    *file_name++ = 0;
+    char* const prefix = argument;
+    normalize_part_prefix(prefix);
 
-    const char* pszFound = own_env_value(names.szVN);
-    // IsVersion edits its text: work on a copy of the inherited value.
-    char szVersionToCompare[kWhatTextMax + 1];
-    if (pszFound != nullptr) {
-        const size_t len = strlen(pszFound);
-        const size_t kept = len < kWhatTextMax ? len : kWhatTextMax; // a defined cut
-        memcpy(szVersionToCompare, pszFound, kept);
-        szVersionToCompare[kept] = 0;
+    const char* machine_text = own_env_value(part_variable(prefix, PartField::vn).name);
+    // find_version edits its text: work on a copy of the inherited value.
+    char machine_copy[kWhatTextMax + 1];
+    if (machine_text != nullptr) {
+        const size_t length = strlen(machine_text);
+        const size_t kept = length < kWhatTextMax ? length : kWhatTextMax; // a defined cut
+        memcpy(machine_copy, machine_text, kept);
+        machine_copy[kept] = 0;
     }
 
-    FILE* fp_infile = image_file_open(pszBinaryFile);
-    if (fp_infile == nullptr)
+    FILE* file = image_file_open(file_name);
+    if (file == nullptr)
         return;
     printf("Please wait, scanning binaries....");
     fflush(stdout);
 
-    WHATREADER reader;
-    InitWhatReader(&reader, fp_infile, g_scanBlock, sizeof g_scanBlock);
-    while (!WhatAtEnd(&reader)) {
-        char* pszWhat = GetWhat(&reader);
-        if (IsVersion(pszWhat, &sBinVersion)) {
-            if (pszFound != nullptr && IsVersion(szVersionToCompare, &sRomVersion))
-                strcpy(szRcmd, CompareVersions(&sRomVersion, &sBinVersion) == -1 ? "Yes" : "No");
+    WhatReader reader;
+    init_what_reader(&reader, file, scan_block, sizeof scan_block);
+    while (!what_reader_at_end(reader)) {
+        if (find_version(next_what_text(&reader), &file_version)) {
+            if (machine_text != nullptr && find_version(machine_copy, &machine_version))
+                strcpy(recommendation,
+                       compare_versions(machine_version, file_version) == -1 ? "Yes" : "No");
             break;
         }
     }
-    fclose(fp_infile);
+    fclose(file);
 
-    get_environment();
-    set_env_var(names.szDVN, sBinVersion.szText);
-    set_env_var(names.szRCMD, szRcmd);
-    put_environment();
+    check_env(get_environment(&env));
+    check_env(set_env_var(&env, part_variable(prefix, PartField::dvn).name, file_version.text));
+    check_env(set_env_var(&env, part_variable(prefix, PartField::rcmd).name, recommendation));
+    check_env(put_environment(env));
     printf("\r");
 }
 
 } // namespace
 
 void show_version_text(FILE* to) {
-    fprintf(to, "%s\n%s\n", szWhat + 5, szCopy + 5);
+    print_what_text(to, kWhatString);
+    print_what_text(to, kCopyrightString);
 }
 
+// The usage screen describes an older command line (filename evnver compver
+// evncomp), not the PREFIX:file arguments that are read. It stays as it has
+// always been printed: the case tables (tests/cases/usage_texts.h) hold it
+// byte for byte, on the host and under DOS.
 void show_usage_text(FILE* to) {
     show_version_text(to);
     fputs("\n"
@@ -119,17 +121,11 @@ void show_usage_text(FILE* to) {
           to);
 }
 
-// filever's report of an environment failure: the message on its own line.
-void env_fail(const char* message, int exit_code) {
-    printf("%s\n", message);
-    exit(exit_code);
-}
-
 int main(int argc, char** argv) {
     answer_host_options(argc, argv);
     if (argc < 2)
-        Usage();
+        show_usage_and_exit();
     for (int i = 1; i < argc; i++)
-        GetVer(argv[i]);
+        record_file_version(argv[i]);
     return 0;
 }

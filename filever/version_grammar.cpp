@@ -2,17 +2,14 @@
 // two or three hexadecimal numbers separated by dots. Numbers are read the way
 // C's %X conversion reads them, written out here so that every platform reads
 // them alike.
-#include <string.h>
+#include "filever/version_grammar.h"
 
-#include "filever/getver.h"
+#include <ctype.h>
+#include <string.h>
 
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-int HexDigit(char c) {
+int hex_digit_value(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'A' && c <= 'F')
@@ -22,118 +19,119 @@ int HexDigit(char c) {
     return -1;
 }
 
-// One %X number at *ppsz: white space, a sign, a 0x prefix, then one or more
+bool is_space(char c) {
+    return isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// One %X number at *text: white space, a sign, a 0x prefix, then one or more
 // hexadecimal digits. The value is formed in 32 bits and kept in 16. On
-// success *ppsz moves past the digits.
-bool ReadHex(const char** ppsz, uint16_t* pValue) {
-    const char* p = *ppsz;
-    while (IsSpace(*p))
+// success *text moves past the digits.
+bool read_hex(const char** text, uint16_t* value) {
+    const char* p = *text;
+    while (is_space(*p))
         p++;
-    bool fNegative = false;
+    bool negative = false;
     if (*p == '+' || *p == '-')
-        fNegative = *p++ == '-';
+        negative = *p++ == '-';
     // "0x" is a prefix only when a digit follows; otherwise the 0 is the number.
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigit(p[2]) >= 0)
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && hex_digit_value(p[2]) >= 0)
         p += 2;
-    if (HexDigit(*p) < 0)
+    if (hex_digit_value(*p) < 0)
         return false;
-    uint32_t value = 0;
-    for (; HexDigit(*p) >= 0; p++)
-        value = value * 16u + static_cast<uint32_t>(HexDigit(*p));
-    if (fNegative)
-        value = 0u - value;
-    *pValue = static_cast<uint16_t>(value);
-    *ppsz = p;
+    uint32_t number = 0;
+    for (; hex_digit_value(*p) >= 0; p++)
+        number = number * 16u + static_cast<uint32_t>(hex_digit_value(*p));
+    if (negative)
+        number = 0u - number;
+    *value = static_cast<uint16_t>(number);
+    *text = p;
     return true;
 }
 
-// Reads `count` numbers separated by single dots from the start of psz.
-bool ReadNumbers(const char* psz, int count, uint16_t* pValues) {
+// Reads `count` numbers separated by single dots from the start of text.
+bool read_numbers(const char* text, int count, uint16_t* values) {
     for (int i = 0; i < count; i++) {
-        if (i > 0 && *psz++ != '.')
+        if (i > 0 && *text++ != '.')
             return false;
-        if (!ReadHex(&psz, &pValues[i]))
+        if (!read_hex(&text, &values[i]))
             return false;
     }
     return true;
 }
 
-void StoreVersion(VERSTRUC* pVersion, const char* pszText, uint16_t uMaj, uint16_t uMin,
-                  uint16_t uEng) {
-    const size_t len = strlen(pszText);
-    const size_t kept = len < kVersionTextMax ? len : kVersionTextMax;
-    memcpy(pVersion->szText, pszText, kept);
-    pVersion->szText[kept] = 0;
-    pVersion->uMaj = uMaj;
-    pVersion->uMin = uMin;
-    pVersion->uEng = uEng;
+void store_version(Version* version, const char* text, uint16_t major, uint16_t minor,
+                   uint16_t engineering) {
+    const size_t length = strlen(text);
+    const size_t kept = length < kVersionTextMax ? length : kVersionTextMax;
+    memcpy(version->text, text, kept);
+    version->text[kept] = 0;
+    version->major = major;
+    version->minor = minor;
+    version->engineering = engineering;
 }
 
 // The next run of non-white-space characters after white space, like %s;
 // a word longer than kVersionWordMax keeps its first characters. False when
 // only white space is left.
-bool ReadWord(const char** ppsz, char* szWord) {
-    const char* p = *ppsz;
-    while (IsSpace(*p))
+bool read_word(const char** text, char* word) {
+    const char* p = *text;
+    while (is_space(*p))
         p++;
     if (*p == 0)
         return false;
     size_t n = 0;
-    for (; *p != 0 && !IsSpace(*p); p++)
+    for (; *p != 0 && !is_space(*p); p++)
         if (n < kVersionWordMax)
-            szWord[n++] = *p;
-    szWord[n] = 0;
-    *ppsz = p;
+            word[n++] = *p;
+    word[n] = 0;
+    *text = p;
     return true;
 }
 
 } // namespace
 
-int16_t IsVer(VERSTRUC* pVersion, char* pszString) {
-    size_t len = strlen(pszString);
-    while (len > 0 && strchr(", \t\n\r", pszString[len - 1]) != nullptr)
-        pszString[--len] = 0;
+bool starts_with_version(char* text, Version* version) {
+    size_t length = strlen(text);
+    while (length > 0 && strchr(", \t\n\r", text[length - 1]) != nullptr)
+        text[--length] = 0;
     uint16_t values[3];
-    if (ReadNumbers(pszString, 3, values)) {
-        StoreVersion(pVersion, pszString, values[0], values[1], values[2]);
-        return 1;
+    if (read_numbers(text, 3, values)) {
+        store_version(version, text, values[0], values[1], values[2]);
+        return true;
     }
-    if (ReadNumbers(pszString, 2, values)) {
-        StoreVersion(pVersion, pszString, values[0], values[1], 0x100);
-        return 1;
+    if (read_numbers(text, 2, values)) {
+        store_version(version, text, values[0], values[1], 0x100);
+        return true;
     }
-    return 0;
+    return false;
 }
 
-int16_t IsVersion(char* szWhat, VERSTRUC* pVersion) {
-    for (char* p = szWhat; *p != 0; p++)
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - 'a' + 'A');
+bool find_version(char* text, Version* version) {
+    for (char* p = text; *p != 0; p++)
+        *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
 
-    const char* pszStartVer = strstr(szWhat, "VERSION");
-    if (pszStartVer == nullptr)
-        return IsVer(pVersion, szWhat);
+    const char* keyword = strstr(text, "VERSION");
+    if (keyword == nullptr)
+        return starts_with_version(text, version);
 
-    char szOne[kVersionWordMax + 1], szTwo[kVersionWordMax + 1];
-    const char* p = pszStartVer + 7;
-    int k = 0;
-    if (ReadWord(&p, szOne)) {
-        k = 1;
-        if (ReadWord(&p, szTwo))
-            k = 2;
+    char first[kVersionWordMax + 1], second[kVersionWordMax + 1];
+    const char* p = keyword + 7;
+    int words = 0;
+    if (read_word(&p, first)) {
+        words = 1;
+        if (read_word(&p, second))
+            words = 2;
     }
-    if (k <= 0)
-        return 0;
-    if (IsVer(pVersion, szOne))
-        return 1;
-    if (k == 2 && IsVer(pVersion, szTwo))
-        return 1;
-    return 0;
+    if (words == 0)
+        return false;
+    if (starts_with_version(first, version))
+        return true;
+    return words == 2 && starts_with_version(second, version);
 }
 
-int16_t CompareVersions(const VERSTRUC* a, const VERSTRUC* b) {
-    const uint16_t left[3] = {a->uMaj, a->uMin, a->uEng};
-    const uint16_t right[3] = {b->uMaj, b->uMin, b->uEng};
+int compare_versions(const Version& a, const Version& b) {
+    const uint16_t left[3] = {a.major, a.minor, a.engineering};
+    const uint16_t right[3] = {b.major, b.minor, b.engineering};
     for (int i = 0; i < 3; i++)
         if (left[i] != right[i])
             return left[i] > right[i] ? 1 : -1;

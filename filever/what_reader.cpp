@@ -1,74 +1,77 @@
-// The marker recogniser: states 0 to 3 look for "@(#)", state 4 collects the
-// text. In state 0 only an '@' can start a marker, so the block is searched
-// with memchr; the other states go byte by byte, across block boundaries.
+// The marker recogniser: it counts the characters of "@(#)" matched so far
+// (0 to 3), and once all four are matched collects the text. With nothing
+// matched only an '@' can start a marker, so the block is searched with
+// memchr; otherwise it goes byte by byte, across block boundaries.
+#include "filever/what_reader.h"
+
 #include <string.h>
 
-#include "filever/getver.h"
-
-void InitWhatReader(WHATREADER* pReader, FILE* fp, uint8_t* pBlock, size_t uBlockSize) {
-    pReader->fp = fp;
-    pReader->pBlock = pBlock;
-    pReader->uBlockSize = uBlockSize;
-    pReader->uPos = pReader->uLen = 0;
-    pReader->fFailed = pReader->fEnd = false;
+void init_what_reader(WhatReader* reader, FILE* file, uint8_t* block, size_t block_size) {
+    reader->file = file;
+    reader->block = block;
+    reader->block_size = block_size;
+    reader->pos = reader->length = 0;
+    reader->failed = reader->at_end = false;
 }
 
 namespace {
 
+enum : int { kMarkerMatched = 4 }; // "@(#)" whole: the text follows
+
 // Refills an empty block; false when the stream has no more bytes. A read
 // error counts as the end of the stream, so a scan always comes to an end.
-bool FillBlock(WHATREADER* r) {
-    if (r->fFailed) {
-        r->fEnd = true;
+bool fill_block(WhatReader* r) {
+    if (r->failed) {
+        r->at_end = true;
         return false;
     }
-    const size_t n = fread(r->pBlock, 1, r->uBlockSize, r->fp);
-    if (ferror(r->fp))
-        r->fFailed = true;
+    const size_t n = fread(r->block, 1, r->block_size, r->file);
+    if (ferror(r->file))
+        r->failed = true;
     if (n == 0) {
-        r->fEnd = true;
+        r->at_end = true;
         return false;
     }
-    r->uPos = 0;
-    r->uLen = n;
+    r->pos = 0;
+    r->length = n;
     return true;
 }
 
 } // namespace
 
-char* GetWhat(WHATREADER* r) {
-    static char szBuffer[kWhatTextMax + 1];
-    size_t iNextCh = 0;
-    int16_t state = 0;
-    while (!r->fEnd) {
-        if (r->uPos == r->uLen && !FillBlock(r))
+char* next_what_text(WhatReader* r) {
+    char* const text = r->text;
+    size_t kept = 0;
+    int matched = 0;
+    while (!r->at_end) {
+        if (r->pos == r->length && !fill_block(r))
             break;
-        if (state == 0) {
-            const uint8_t* pAt =
-                static_cast<const uint8_t*>(memchr(r->pBlock + r->uPos, '@', r->uLen - r->uPos));
-            if (pAt == nullptr) {
-                r->uPos = r->uLen;
+        if (matched == 0) {
+            const uint8_t* at =
+                static_cast<const uint8_t*>(memchr(r->block + r->pos, '@', r->length - r->pos));
+            if (at == nullptr) {
+                r->pos = r->length;
                 continue;
             }
-            r->uPos = static_cast<size_t>(pAt - r->pBlock) + 1;
-            state = 1;
+            r->pos = static_cast<size_t>(at - r->block) + 1;
+            matched = 1;
             continue;
         }
-        const uint8_t ch = r->pBlock[r->uPos++];
-        if (state == 4) {
+        const uint8_t ch = r->block[r->pos++];
+        if (matched == kMarkerMatched) {
             if (ch == 0x00 || ch == 0x0A || ch == 0x0D)
                 break;
-            if (iNextCh < kWhatTextMax) // a longer text is cut here
-                szBuffer[iNextCh++] = static_cast<char>(ch);
+            if (kept < kWhatTextMax) // a longer text is cut here
+                text[kept++] = static_cast<char>(ch);
         } else if (ch == '@') {
-            state = 1;
-        } else if ((state == 1 && ch == '(') || (state == 2 && ch == '#') ||
-                   (state == 3 && ch == ')')) {
-            state++;
+            matched = 1;
+        } else if ((matched == 1 && ch == '(') || (matched == 2 && ch == '#') ||
+                   (matched == 3 && ch == ')')) {
+            matched++;
         } else {
-            state = 0;
+            matched = 0;
         }
     }
-    szBuffer[iNextCh] = 0;
-    return szBuffer;
+    text[kept] = 0;
+    return text;
 }

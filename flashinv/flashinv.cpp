@@ -1,10 +1,12 @@
 // flashinv: reads the part numbers, versions and form factor recorded in
 // flash and hands them to the batch file as variables of the parent's
 // environment; the exit code says whether every part was found.
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "banner/what_string.h"
 #include "env/env.h"
 #include "flashinv/part_table.h"
 #include "flashinv/rdflash.h"
@@ -13,98 +15,99 @@
 
 namespace {
 
-const char what_string[47] = "@(#)Flashinv, Version 1.00.04, 7th April 1998\n";
-const char copyright_string[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.\n";
-const char usage_string[26] = "\nUsage:   flashinv [/D]\n\n";
-const char dashSW[4] = "/D";
-constexpr int kMarkerLength = 4; // "@(#)"
+const char kWhatString[] = "@(#)Flashinv, Version 1.00.04, 7th April 1998";
+const char kCopyrightString[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.";
+const char kUsageString[] = "\nUsage:   flashinv [/D]\n\n";
+const char kDashSwitch[] = "/D";
 
-int16_t bDash = 0;
+// The working copy of the parent's block.
+EnvBlock env;
 
-[[noreturn]] void fatal(const char* s, int exit_code) {
+[[noreturn]] void fatal(const char* message, int exit_code) {
     show_version_text(stdout);
-    printf("%s", s);
+    printf("%s", message);
     exit(exit_code);
 }
 
-void strToUpper(char* cPtr) {
-    for (; *cPtr; ++cPtr)
-        if (*cPtr >= 'a' && *cPtr <= 'z')
-            *cPtr = static_cast<char>(*cPtr - 'a' + 'A');
+// The environment module's failures end the program through the banner.
+void check_env(EnvStatus status) {
+    if (status != EnvStatus::ok)
+        fatal(env_status_text(status), env_status_exit_code(status));
+}
+
+void upper_case(char* text) {
+    for (; *text; ++text)
+        *text = static_cast<char>(toupper(static_cast<unsigned char>(*text)));
 }
 
 // 1.00.04 becomes 1-00-04 for a batch file that cannot handle dots.
-void reformat(char* pStr) {
-    for (size_t i = 0; i < strlen(pStr); ++i)
-        if (pStr[i] == '.')
-            pStr[i] = '-';
+void dots_to_dashes(char* text) {
+    for (; *text; ++text)
+        if (*text == '.')
+            *text = '-';
 }
 
-// No argument, or exactly "/D" in any case.
-int16_t processCL(int numArgs, char** pArgv) {
-    if (numArgs > 2)
-        return 0;
-    if (numArgs == 2) {
-        strToUpper(pArgv[1]);
-        if (strcmp(pArgv[1], dashSW) != 0)
-            return 0;
-        bDash = 1;
+// No argument, or exactly "/D" in any case (*dashes: it was given).
+bool parse_command_line(int argc, char** argv, bool* dashes) {
+    if (argc > 2)
+        return false;
+    if (argc == 2) {
+        upper_case(argv[1]);
+        if (strcmp(argv[1], kDashSwitch) != 0)
+            return false;
+        *dashes = true;
     }
-    return 1;
+    return true;
 }
 
 } // namespace
 
-// The banner: the two what-strings, each with its own line end.
+// The banner: the two what-strings.
 void show_version_text(FILE* to) {
-    fputs(what_string + kMarkerLength, to);
-    fputs(copyright_string + kMarkerLength, to);
+    print_what_text(to, kWhatString);
+    print_what_text(to, kCopyrightString);
 }
 
 void show_usage_text(FILE* to) {
     show_version_text(to);
-    fputs(usage_string, to);
-}
-
-// The environment module's failures end the program through the banner.
-void env_fail(const char* message, int exit_code) {
-    fatal(message, exit_code);
+    fputs(kUsageString, to);
 }
 
 int main(int argc, char** argv) {
     answer_host_options(argc, argv);
-    if (!processCL(argc, argv))
-        fatal(usage_string, 1);
+    bool dashes = false;
+    if (!parse_command_line(argc, argv, &dashes))
+        fatal(kUsageString, 1);
     // Like a bad command line: nothing done, the environment not touched.
     machine_check(1);
 
     // The old values go first, so that a part that cannot be read now leaves
     // no stale value behind, whatever happens later.
-    get_environment();
+    check_env(get_environment(&env));
     for (const PartTableRow& row : part_table)
         if (row.env_var[0])
-            delete_env_var(row.env_var);
-    put_environment();
+            delete_env_var(&env, row.env_var);
+    check_env(put_environment(env));
 
-    int retval = 0;
+    int exit_code = 0;
     for (PartTableRow& row : part_table) {
         if (!get_flash_data(row.block_start, row.block_end,
                             reinterpret_cast<const uint8_t*>(row.signature), row.signature_length,
                             reinterpret_cast<uint8_t*>(row.data), row.data_offset,
                             row.data_length)) {
             printf("Failed to read data for %s environment variable\n", row.env_var);
-            retval = 2;
+            exit_code = 2;
             continue;
         }
         if (!row.env_var[0])
             continue;
         strip_spaces(row.data);
-        if (bDash == 1)
-            reformat(row.data);
+        if (dashes)
+            dots_to_dashes(row.data);
         if (strncmp(row.env_var, "MBFF", 4) == 0)
             form_factor_text(row.data);
-        add_env_var(row.env_var, row.data);
+        check_env(add_env_var(&env, row.env_var, row.data));
     }
-    put_environment();
-    exit(retval);
+    check_env(put_environment(env));
+    exit(exit_code);
 }

@@ -1,5 +1,6 @@
 #include "imgbuild/output_file.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -20,7 +21,7 @@ char temp[kNameRoom];
 
 bool same_name_ignoring_case(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
-        char x = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 'a' + 'A') : *a;
+        char x = static_cast<char>(toupper(static_cast<unsigned char>(*a)));
         if (x != *b)
             return false;
     }

@@ -1,5 +1,6 @@
 #include "imgbuild/scanner.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -206,14 +207,10 @@ char* copy_name(const RunState& run, const char* text, int len) {
     return copy;
 }
 
-int lower(int c) {
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
-
 int compare_ignoring_case(const char* word, const char* name) {
     for (;; ++word, ++name) {
-        int a = lower(static_cast<unsigned char>(*word));
-        int b = lower(static_cast<unsigned char>(*name));
+        int a = tolower(static_cast<unsigned char>(*word));
+        int b = tolower(static_cast<unsigned char>(*name));
         if (a != b || a == 0)
             return a - b;
     }

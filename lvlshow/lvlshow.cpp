@@ -3,15 +3,18 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "banner/what_string.h"
 #include "lvlshow/report.h"
 #include "platform/console.h"
 #include "platform/host_options.h"
 
-char szWhat[] = "@(#) Lvlshow Utility, Version 1.01, 6th November 1998";
-char szCopy[] = "@(#) Copyright (C) 1998 The fwkit authors. All rights reserved.";
+// The program's what-strings: a search of its executable finds them.
+const char kWhatString[] = "@(#) Lvlshow Utility, Version 1.01, 6th November 1998";
+const char kCopyrightString[] = "@(#) Copyright (C) 1998 The fwkit authors. All rights reserved.";
 
 void show_version_text(FILE* to) {
-    fprintf(to, "%s\n%s\n", szWhat + 5, szCopy + 5);
+    print_what_text(to, kWhatString);
+    print_what_text(to, kCopyrightString);
 }
 
 void show_usage_text(FILE* to) {
@@ -27,7 +30,7 @@ void show_usage_text(FILE* to) {
 
 namespace {
 
-[[noreturn]] void Usage() {
+[[noreturn]] void show_usage_and_exit() {
     show_usage_text(stdout);
     exit(255);
 }
@@ -37,11 +40,11 @@ namespace {
 int main(int argc, char** argv) {
     answer_host_options(argc, argv);
     if (argc < 2)
-        Usage();
-    const TABLESTYLE& style = console_wants_utf8() ? kUnicodeTable : kCp437Table;
-    ShowHeader(style);
+        show_usage_and_exit();
+    const TableStyle& style = console_wants_utf8() ? kUnicodeTable : kCp437Table;
+    show_header(style);
     for (int i = 1; i < argc; i++)
-        ShowPart(style, argv[i]);
-    ShowBottom(style);
+        show_part(style, argv[i]);
+    show_bottom(style);
     return 0;
 }

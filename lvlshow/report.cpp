@@ -1,13 +1,13 @@
 #include "lvlshow/report.h"
 
 #include <stdio.h>
-#include <string.h>
 
+#include "env/part_names.h"
 #include "platform/own_env.h"
 
 // Code page 437: every column's piece is 15 C4h bytes, cut to 10 for the
 // narrow columns, so that each line is 76 characters wide.
-const TABLESTYLE kCp437Table = {
+const TableStyle kCp437Table = {
     "\xDA\xC4%-15s\xC4\xC2\xC4%-15.15s\xC4\xC2\xC4%-10.10s\xC4\xC2\xC4%-10.10s\xC4\xC2\xC4%-10."
     "10s\xC4\xBF\n",
     "\xB3 %-15s \xB3 %-15.15s \xB3 %-10.10s \xB3 %-10.10s \xB3 %-10.10s \xB3\n",
@@ -20,48 +20,47 @@ const TABLESTYLE kCp437Table = {
 
 // UTF-8: three bytes a box character, so the border widths count 3 bytes a
 // column; the rows keep the widths of the values.
-#define H "\xE2\x94\x80" // horizontal line
-#define V "\xE2\x94\x82" // vertical line
-#define H5 H H H H H
-const TABLESTYLE kUnicodeTable = {
-    "\xE2\x94\x8C" H "%-45s" H "\xE2\x94\xAC" H "%-45.45s" H "\xE2\x94\xAC" H "%-30.30s" H
-    "\xE2\x94\xAC" H "%-30.30s" H "\xE2\x94\xAC" H "%-30.30s" H "\xE2\x94\x90\n",
-    V " %-15s " V " %-15.15s " V " %-10.10s " V " %-10.10s " V " %-10.10s " V "\n",
-    "\xE2\x94\x9C" H "%45s" H "\xE2\x94\xBC" H "%45.45s" H "\xE2\x94\xBC" H "%30.30s" H
-    "\xE2\x94\xBC" H "%30.30s" H "\xE2\x94\xBC" H "%30.30s" H "\xE2\x94\xA4\n",
-    "\xE2\x94\x94" H "%-45s" H "\xE2\x94\xB4" H "%-45.45s" H "\xE2\x94\xB4" H "%-30.30s" H
-    "\xE2\x94\xB4" H "%-30.30s" H "\xE2\x94\xB4" H "%-30.30s" H "\xE2\x94\x98\n",
-    H5 H5 H5,
+#define FWKIT_BOX_H "\xE2\x94\x80" // horizontal line
+#define FWKIT_BOX_V "\xE2\x94\x82" // vertical line
+#define FWKIT_BOX_H5 FWKIT_BOX_H FWKIT_BOX_H FWKIT_BOX_H FWKIT_BOX_H FWKIT_BOX_H
+const TableStyle kUnicodeTable = {
+    "\xE2\x94\x8C" FWKIT_BOX_H "%-45s" FWKIT_BOX_H "\xE2\x94\xAC" FWKIT_BOX_H "%-45.45s" FWKIT_BOX_H
+    "\xE2\x94\xAC" FWKIT_BOX_H "%-30.30s" FWKIT_BOX_H "\xE2\x94\xAC" FWKIT_BOX_H
+    "%-30.30s" FWKIT_BOX_H "\xE2\x94\xAC" FWKIT_BOX_H "%-30.30s" FWKIT_BOX_H "\xE2\x94\x90\n",
+    FWKIT_BOX_V " %-15s " FWKIT_BOX_V " %-15.15s " FWKIT_BOX_V " %-10.10s " FWKIT_BOX_V
+                " %-10.10s " FWKIT_BOX_V " %-10.10s " FWKIT_BOX_V "\n",
+    "\xE2\x94\x9C" FWKIT_BOX_H "%45s" FWKIT_BOX_H "\xE2\x94\xBC" FWKIT_BOX_H "%45.45s" FWKIT_BOX_H
+    "\xE2\x94\xBC" FWKIT_BOX_H "%30.30s" FWKIT_BOX_H "\xE2\x94\xBC" FWKIT_BOX_H
+    "%30.30s" FWKIT_BOX_H "\xE2\x94\xBC" FWKIT_BOX_H "%30.30s" FWKIT_BOX_H "\xE2\x94\xA4\n",
+    "\xE2\x94\x94" FWKIT_BOX_H "%-45s" FWKIT_BOX_H "\xE2\x94\xB4" FWKIT_BOX_H "%-45.45s" FWKIT_BOX_H
+    "\xE2\x94\xB4" FWKIT_BOX_H "%-30.30s" FWKIT_BOX_H "\xE2\x94\xB4" FWKIT_BOX_H
+    "%-30.30s" FWKIT_BOX_H "\xE2\x94\xB4" FWKIT_BOX_H "%-30.30s" FWKIT_BOX_H "\xE2\x94\x98\n",
+    FWKIT_BOX_H5 FWKIT_BOX_H5 FWKIT_BOX_H5,
 };
-#undef H5
-#undef V
-#undef H
+#undef FWKIT_BOX_H5
+#undef FWKIT_BOX_V
+#undef FWKIT_BOX_H
 
 namespace {
 
-enum : size_t { kPrefixMax = 15 }; // the longest suffix, "RCMD", fills a name of 19
-
-void PrintBorder(const char* pszFormat, const char* pszPiece) {
-    printf(pszFormat, pszPiece, pszPiece, pszPiece, pszPiece, pszPiece);
+void print_border(const char* format, const char* piece) {
+    printf(format, piece, piece, piece, piece, piece);
 }
 
-// The value of prefix + suffix in the own environment, or the placeholder.
-const char* PartValue(const char* pszPrefix, const char* pszSuffix, const char* pszAbsent) {
-    char szName[20];
-    strcpy(szName, pszPrefix);
-    strcat(szName, pszSuffix);
-    const char* pszValue = own_env_value(szName);
-    return pszValue != nullptr ? pszValue : pszAbsent;
+// The value of a part's variable in the own environment, or the placeholder.
+const char* part_value(const char* prefix, PartField field, const char* absent) {
+    const char* value = own_env_value(part_variable(prefix, field).name);
+    return value != nullptr ? value : absent;
 }
 
 } // namespace
 
-const char* PartDescription(const char* pszPrefix) {
-    switch (pszPrefix[0]) {
+const char* part_description(const char* prefix) {
+    switch (prefix[0]) {
     case 'B':
         return "Bootblock";
     case 'M':
-        return pszPrefix[1] == 'B' ? "Main Bios" : pszPrefix[1] == 'C' ? "Microcode" : "M-Other";
+        return prefix[1] == 'B' ? "Main Bios" : prefix[1] == 'C' ? "Microcode" : "M-Other";
     case 'V':
         return "Video Bios";
     default:
@@ -69,25 +68,19 @@ const char* PartDescription(const char* pszPrefix) {
     }
 }
 
-void ShowHeader(const TABLESTYLE& style) {
-    PrintBorder(style.pszTop, style.pszPiece);
-    printf(style.pszRow, "Description", "Part Number", "ROM", "Disk", "Upgrade?");
+void show_header(const TableStyle& style) {
+    print_border(style.top, style.piece);
+    printf(style.row, "Description", "Part Number", "ROM", "Disk", "Upgrade?");
 }
 
-void ShowPart(const TABLESTYLE& style, char* pszPrefix) {
-    for (char* p = pszPrefix; *p != 0; p++)
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - 'a' + 'A');
-    // The names hold a prefix of 15 characters; a longer one is cut, as
-    // filever cuts it, so that both name the same variables.
-    if (strlen(pszPrefix) > kPrefixMax)
-        pszPrefix[kPrefixMax] = 0;
-    PrintBorder(style.pszSeparator, style.pszPiece);
-    printf(style.pszRow, PartDescription(pszPrefix), PartValue(pszPrefix, "PN", "xxxxxxSW"),
-           PartValue(pszPrefix, "VN", "xx.xx.xx"), PartValue(pszPrefix, "DVN", "N/A"),
-           PartValue(pszPrefix, "RCMD", "???"));
+void show_part(const TableStyle& style, char* prefix) {
+    normalize_part_prefix(prefix);
+    print_border(style.separator, style.piece);
+    printf(style.row, part_description(prefix), part_value(prefix, PartField::pn, "xxxxxxSW"),
+           part_value(prefix, PartField::vn, "xx.xx.xx"), part_value(prefix, PartField::dvn, "N/A"),
+           part_value(prefix, PartField::rcmd, "???"));
 }
 
-void ShowBottom(const TABLESTYLE& style) {
-    PrintBorder(style.pszBottom, style.pszPiece);
+void show_bottom(const TableStyle& style) {
+    print_border(style.bottom, style.piece);
 }

@@ -5,23 +5,23 @@
 
 // The line formats of the table and the piece of horizontal lines that the
 // border lines print through them.
-struct TABLESTYLE {
-    const char* pszTop;
-    const char* pszRow; // the header and each part's row
-    const char* pszSeparator;
-    const char* pszBottom;
-    const char* pszPiece;
+struct TableStyle {
+    const char* top;
+    const char* row; // the header and each part's row
+    const char* separator;
+    const char* bottom;
+    const char* piece;
 };
 
-extern const TABLESTYLE kCp437Table;   // the code page 437 bytes
-extern const TABLESTYLE kUnicodeTable; // the same lines in UTF-8
+extern const TableStyle kCp437Table;   // the code page 437 bytes
+extern const TableStyle kUnicodeTable; // the same lines in UTF-8
 
 // The description of a part from the first characters of its upper-cased prefix.
-const char* PartDescription(const char* pszPrefix);
+const char* part_description(const char* prefix);
 
-void ShowHeader(const TABLESTYLE& style);
+void show_header(const TableStyle& style);
 // Upper-cases the prefix in place, then prints a separator line and its row.
-void ShowPart(const TABLESTYLE& style, char* pszPrefix);
-void ShowBottom(const TABLESTYLE& style);
+void show_part(const TableStyle& style, char* prefix);
+void show_bottom(const TableStyle& style);
 
 #endif

@@ -23,9 +23,6 @@ ParentEnvStatus parent_env_fetch(uint8_t** copy, uint16_t* size);
 // (The dos C library has no free: its binding may keep the memory.)
 void parent_env_release(uint8_t* copy);
 
-// Segment of the block fetched last (dos build); 0 on the host.
-uint16_t parent_env_segment();
-
 // Writes size bytes over the whole parent block (the block fetched last).
 // On the host the file is replaced in one step; false when that failed and
 // the old block stays.

@@ -1,9 +1,11 @@
 #include "ucload/switches.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "banner/what_string.h"
 #include "platform/host_options.h"
 
 char update_file_name[256] = "ZOK.BIN";
@@ -15,7 +17,6 @@ namespace {
 // usage prints them without it.
 const char szBanner[] = "@(#)Ucload Utility, Version 2.00, 10th November 1998 ";
 const char szNotice[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.";
-constexpr size_t kWhatMarker = 4;
 
 // -F:name: the name starts at the fourth character; the third is not looked at.
 // "-F" alone names the empty file.
@@ -33,7 +34,8 @@ bool take_file_name(const char* argument) {
 } // namespace
 
 void show_version_text(FILE* to) {
-    fprintf(to, "%s\n%s\n", szBanner + kWhatMarker, szNotice + kWhatMarker);
+    print_what_text(to, szBanner);
+    print_what_text(to, szNotice);
 }
 
 void show_usage_text(FILE* to) {
@@ -62,9 +64,7 @@ void parse_switches(int argc, char** argv) {
             valid = false;
             continue;
         }
-        char name = argument[1];
-        if (name >= 'a' && name <= 'z')
-            name = static_cast<char>(name - 'a' + 'A');
+        const char name = static_cast<char>(toupper(static_cast<unsigned char>(argument[1])));
         switch (name) {
         case '?':
         case 'H':

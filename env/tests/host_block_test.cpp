@@ -1,8 +1,9 @@
 // The working copy's life against the host binding: the block is the file
-// named by FWKIT_ENVBLK; a block that cannot be had or written back ends the
-// program with code 4 and leaves the file as it was.
+// named by FWKIT_ENVBLK; a block that cannot be had or written back is
+// reported (a program then ends with code 4) and leaves the file as it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,26 +17,42 @@ using blackbox::block;
 using blackbox::read_file;
 using blackbox::write_file;
 
+// What a program does with a failure: its text on standard error (where
+// death tests look), then its exit code.
+[[noreturn]] void end_with(EnvStatus status) {
+    std::fprintf(stderr, "%s\n", env_status_text(status));
+    std::exit(env_status_exit_code(status));
+}
+
 class HostBlock : public testing::Test {
   protected:
     blackbox::TempDir dir;
     std::string path = dir.path + "/envblk";
+    EnvBlock env;
     void SetUp() override { setenv("FWKIT_ENVBLK", path.c_str(), 1); }
-    void TearDown() override { unsetenv("FWKIT_ENVBLK"); }
+    void TearDown() override {
+        unsetenv("FWKIT_ENVBLK");
+        std::free(env.bytes);
+    }
+    void get() { ASSERT_EQ(get_environment(&env), EnvStatus::ok); }
+    void set(const char* name, const char* value) {
+        ASSERT_EQ(set_env_var(&env, name, value), EnvStatus::ok);
+    }
+    void put() { ASSERT_EQ(put_environment(env), EnvStatus::ok); }
 };
 
 TEST_F(HostBlock, EditsReachTheFileOnlyAtTheWriteBack) {
     write_file(path, block({"A=1"}, 64, 'x'));
-    get_environment();
-    EXPECT_EQ(max_env_length, 64);
-    set_env_var("B", "2");
+    get();
+    EXPECT_EQ(env.size, 64);
+    set("B", "2");
     EXPECT_EQ(read_file(path), block({"A=1"}, 64, 'x'));
-    put_environment();
+    put();
     EXPECT_EQ(read_file(path), block({"A=1", "B=2"}, 64, 'x'));
     // A later fetch starts from the file's current content.
-    get_environment();
-    delete_env_var("A");
-    put_environment();
+    get();
+    delete_env_var(&env, "A");
+    put();
     EXPECT_EQ(read_file(path), std::string("B=2\0\0=2\0\0", 9) + std::string(55, 'x'));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
                             std::filesystem::directory_iterator()),
@@ -45,8 +62,8 @@ TEST_F(HostBlock, EditsReachTheFileOnlyAtTheWriteBack) {
 TEST_F(HostBlock, SizesAtTheLimitsAreBlocks) {
     for (size_t size : {size_t(1), size_t(32768)}) {
         write_file(path, std::string(size, '\0'));
-        get_environment();
-        EXPECT_EQ(max_env_length, size);
+        get();
+        EXPECT_EQ(env.size, size);
     }
 }
 
@@ -54,9 +71,9 @@ TEST_F(HostBlock, ANameAsLongAsTheSystemAllowsIsWrittenBack) {
     const std::string long_path = dir.path + "/" + std::string(255, 'b');
     write_file(long_path, block({"A=1"}, 64));
     setenv("FWKIT_ENVBLK", long_path.c_str(), 1);
-    get_environment();
-    set_env_var("B", "2");
-    put_environment();
+    get();
+    set("B", "2");
+    put();
     EXPECT_EQ(read_file(long_path), block({"A=1", "B=2"}, 64));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
                             std::filesystem::directory_iterator()),
@@ -74,9 +91,9 @@ TEST_F(HostBlock, ALinkStaysALinkAndItsTargetGetsTheNewBlock) {
     fs::create_symlink("real/block", dir.path + "/link2");
     fs::create_symlink("link2", dir.path + "/link1");
     setenv("FWKIT_ENVBLK", (dir.path + "/link1").c_str(), 1);
-    get_environment();
-    set_env_var("B", "2");
-    put_environment();
+    get();
+    set("B", "2");
+    put();
     EXPECT_TRUE(fs::is_symlink(dir.path + "/link1"));
     EXPECT_EQ(fs::read_symlink(dir.path + "/link1"), "link2");
     EXPECT_EQ(fs::read_symlink(dir.path + "/link2"), "real/block");
@@ -110,7 +127,7 @@ TEST_F(HostBlock, NoUsableBlockIsNotFoundAndSaysWhy) {
             write_file(path, std::string(c.size, '\0'));
         if (!c.set)
             unsetenv("FWKIT_ENVBLK");
-        EXPECT_EXIT(get_environment(), testing::ExitedWithCode(4),
+        EXPECT_EXIT(end_with(get_environment(&env)), testing::ExitedWithCode(4),
                     "^env_host_block_test: " + c.warning + "\nEnvironment segment not found\n$")
             << c.what;
         setenv("FWKIT_ENVBLK", path.c_str(), 1);
@@ -119,13 +136,13 @@ TEST_F(HostBlock, NoUsableBlockIsNotFoundAndSaysWhy) {
 
 TEST_F(HostBlock, FailedWriteBackIsReportedAndLeavesTheOldBlock) {
     write_file(path, block({"A=1"}, 32));
-    get_environment();
-    set_env_var("B", "2");
+    get();
+    set("B", "2");
     // The block's name now belongs to a directory: the replacing rename fails.
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
     write_file(path + "/keep", "old");
-    EXPECT_EXIT(put_environment(), testing::ExitedWithCode(4),
+    EXPECT_EXIT(end_with(put_environment(env)), testing::ExitedWithCode(4),
                 "^env_host_block_test: FWKIT_ENVBLK=" + path +
                     ": cannot be replaced: Is a directory\nCannot write back environment block\n$");
     EXPECT_EQ(read_file(path + "/keep"), "old");

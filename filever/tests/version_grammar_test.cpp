@@ -5,15 +5,15 @@
 #include <cctype>
 #include <string>
 
-#include "filever/getver.h"
+#include "filever/version_grammar.h"
 
 namespace {
 
 struct GrammarCase {
     const char* text;
     bool found;
-    const char* szText; // when found
-    uint16_t maj, min, eng;
+    const char* version_text; // when found
+    uint16_t major, minor, engineering;
 };
 
 const GrammarCase kCases[] = {
@@ -77,32 +77,32 @@ class Grammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(Grammar, RecognisesTheVersion) {
     const GrammarCase& c = GetParam();
     std::string text = c.text;
-    VERSTRUC v = {"untouched", 7, 7, 7};
-    EXPECT_EQ(IsVersion(text.data(), &v), c.found ? 1 : 0);
+    Version v = {"untouched", 7, 7, 7};
+    EXPECT_EQ(find_version(text.data(), &v), c.found);
     if (c.found) {
-        EXPECT_STREQ(v.szText, c.szText);
-        EXPECT_EQ(v.uMaj, c.maj);
-        EXPECT_EQ(v.uMin, c.min);
-        EXPECT_EQ(v.uEng, c.eng);
+        EXPECT_STREQ(v.text, c.version_text);
+        EXPECT_EQ(v.major, c.major);
+        EXPECT_EQ(v.minor, c.minor);
+        EXPECT_EQ(v.engineering, c.engineering);
     } else {
-        EXPECT_STREQ(v.szText, "untouched");
-        EXPECT_EQ(v.uMaj + v.uMin + v.uEng, 21);
+        EXPECT_STREQ(v.text, "untouched");
+        EXPECT_EQ(v.major + v.minor + v.engineering, 21);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(IsVersion, Grammar, testing::ValuesIn(kCases), case_name);
+INSTANTIATE_TEST_SUITE_P(FindVersion, Grammar, testing::ValuesIn(kCases), case_name);
 
-TEST(IsVersion, EditsTheTextInPlace) {
+TEST(FindVersion, EditsTheTextInPlace) {
     char upper[] = "1.0a.02,"; // upper-cased, trailing comma removed
-    VERSTRUC v;
-    EXPECT_EQ(IsVersion(upper, &v), 1);
+    Version v;
+    EXPECT_TRUE(find_version(upper, &v));
     EXPECT_STREQ(upper, "1.0A.02");
     char keyword[] = "version 1.0a,"; // upper-cased; the word is a copy
-    EXPECT_EQ(IsVersion(keyword, &v), 1);
+    EXPECT_TRUE(find_version(keyword, &v));
     EXPECT_STREQ(keyword, "VERSION 1.0A,");
-    char nothing[] = "no, "; // IsVer strips even when there is no version
-    VERSTRUC w;
-    EXPECT_EQ(IsVer(&w, nothing), 0);
+    char nothing[] = "no, "; // strips even when there is no version
+    Version w;
+    EXPECT_FALSE(starts_with_version(nothing, &w));
     EXPECT_STREQ(nothing, "no");
 }
 
@@ -114,15 +114,15 @@ TEST(CompareVersions, OrdersByTheNumbersOnly) {
         {"1.00.05", "1.00", -1}, // a missing third number ranks as 100h
         {"1.00", "1.00.FF", 1},   {"1.00", "1.00.100", 0}, {"1.00", "1.00.101", -1},
         {"1.10", "1.9", 1},       {"2.0.0", "1.FF.FF", 1}, {"-1.0", "1.0", 1}, // unsigned
-        {"1.00", "1.00 BETA", 0}, // szText takes no part
+        {"1.00", "1.00 BETA", 0}, // the text takes no part
     };
     for (const auto& c : cases) {
         std::string a = c.a, b = c.b;
-        VERSTRUC va, vb;
-        ASSERT_EQ(IsVer(&va, a.data()), 1) << c.a;
-        ASSERT_EQ(IsVer(&vb, b.data()), 1) << c.b;
-        EXPECT_EQ(CompareVersions(&va, &vb), c.expected) << c.a << " vs " << c.b;
-        EXPECT_EQ(CompareVersions(&vb, &va), -c.expected) << c.b << " vs " << c.a;
+        Version va, vb;
+        ASSERT_TRUE(starts_with_version(a.data(), &va)) << c.a;
+        ASSERT_TRUE(starts_with_version(b.data(), &vb)) << c.b;
+        EXPECT_EQ(compare_versions(va, vb), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(compare_versions(vb, va), -c.expected) << c.b << " vs " << c.a;
     }
 }
 

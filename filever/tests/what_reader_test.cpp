@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "filever/getver.h"
+#include "filever/what_reader.h"
 
 namespace {
 
 struct ReaderCase {
     const char* what;
     std::string stream;
-    std::vector<std::string> texts; // every GetWhat result until the end
+    std::vector<std::string> texts; // every next_what_text result until the end
 };
 
 const ReaderCase kCases[] = {
@@ -50,27 +50,27 @@ TEST_P(Reader, GivesEveryTextInEveryBlockSize) {
         std::fwrite(c.stream.data(), 1, c.stream.size(), f);
         std::rewind(f);
         std::vector<uint8_t> block(block_size);
-        WHATREADER reader;
-        InitWhatReader(&reader, f, block.data(), block.size());
+        WhatReader reader;
+        init_what_reader(&reader, f, block.data(), block.size());
         std::vector<std::string> texts;
-        while (!WhatAtEnd(&reader) && texts.size() <= c.texts.size())
-            texts.push_back(GetWhat(&reader));
+        while (!what_reader_at_end(reader) && texts.size() <= c.texts.size())
+            texts.push_back(next_what_text(&reader));
         EXPECT_EQ(texts, c.texts) << "block size " << block_size;
         std::fclose(f);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GetWhat, Reader, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(NextWhatText, Reader, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST(GetWhat, ReadErrorEndsTheScan) {
+TEST(NextWhatText, ReadErrorEndsTheScan) {
     FILE* f = std::fopen(".", "rb"); // opens, but reading a directory fails
     ASSERT_NE(f, nullptr);
     uint8_t block[16];
-    WHATREADER reader;
-    InitWhatReader(&reader, f, block, sizeof block);
-    EXPECT_STREQ(GetWhat(&reader), "");
-    EXPECT_TRUE(WhatAtEnd(&reader));
+    WhatReader reader;
+    init_what_reader(&reader, f, block, sizeof block);
+    EXPECT_STREQ(next_what_text(&reader), "");
+    EXPECT_TRUE(what_reader_at_end(reader));
     std::fclose(f);
 }
 

@@ -2,7 +2,7 @@
 // fuzzed sequence of deletes, appends and replacements, each checked against
 // a list model of the block:
 //   - a closed list stays closed and holds exactly the model's entries;
-//   - an append that does not fit ends with exit code 3 and changes nothing;
+//   - an append that does not fit is reported as no_room and changes nothing;
 //   - an append writes nothing behind its new closing NUL;
 //   - nothing is written outside the block (ASan: the block is allocated at
 //     its exact size).
@@ -14,11 +14,6 @@
 
 #include "env/env.h"
 #include "fuzz/support/check.h"
-#include "fuzz/support/exit_trap.h"
-
-void env_fail(const char*, int exit_code) {
-    exit(exit_code);
-}
 
 namespace {
 
@@ -92,8 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     initial.resize(block_size, 0);
     uint8_t* block = new uint8_t[block_size];
     std::memcpy(block, initial.data(), block_size);
-    p_environ = block;
-    max_env_length = block_size;
+    EnvBlock env;
+    env.bytes = block;
+    env.size = block_size;
     auto view = [&] { return std::vector<uint8_t>(block, block + block_size); };
 
     ListModel model = read_list(initial);
@@ -103,24 +99,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string name = pick_name(&in, model);
         const std::vector<uint8_t> before = view();
         if (op == 0) {
-            run_trapped([&] { delete_env_var(name.c_str()); });
+            delete_env_var(&env, name.c_str());
             model_delete(&model, name);
         } else {
             const std::string value = pick_value(&in);
             ListModel after_delete = model;
             if (op == 2) // a replacement: set_env_var is delete, then append
                 model_delete(&after_delete, name);
-            const TrappedRun run = run_trapped([&] {
-                if (op == 2)
-                    delete_env_var(name.c_str());
-                add_env_var(name.c_str(), value.c_str());
-            });
+            const EnvStatus status = op == 2 ? set_env_var(&env, name.c_str(), value.c_str())
+                                             : add_env_var(&env, name.c_str(), value.c_str());
             const size_t end = used_bytes(after_delete);
             const bool fits =
                 after_delete.closed && end + name.size() + value.size() + 3 < size_t{block_size};
-            fuzz_check(run.exited == !fits, "an append fails exactly when it does not fit");
+            fuzz_check((status != EnvStatus::ok) == !fits,
+                       "an append fails exactly when it does not fit");
             if (!fits) {
-                fuzz_check(run.code == 3, "a failed append ends with exit code 3");
+                fuzz_check(status == EnvStatus::no_room, "a failed append is no_room");
                 if (op == 1)
                     fuzz_check(view() == before, "a failed append changes nothing");
             } else {
@@ -139,6 +133,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     delete[] block;
-    p_environ = nullptr;
     return 0;
 }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "filever/getver.h"
+#include "filever/version_grammar.h"
+#include "filever/what_reader.h"
 #include "fuzz/support/check.h"
 
 namespace {
@@ -45,36 +46,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file)
         file = fopen("/dev/null", "rb");
     std::vector<uint8_t> block(block_size);
-    WHATREADER reader;
-    InitWhatReader(&reader, file, block.data(), block.size());
+    WhatReader reader;
+    init_what_reader(&reader, file, block.data(), block.size());
     std::vector<std::string> texts;
     do {
-        texts.emplace_back(GetWhat(&reader));
+        texts.emplace_back(next_what_text(&reader));
         fuzz_check(texts.size() <= image.size() / 4 + 2, "the scan comes to an end");
-    } while (!WhatAtEnd(&reader));
+    } while (!what_reader_at_end(reader));
     fclose(file);
     fuzz_check(texts == expected_texts(image), "the scanner finds the texts of a plain search");
 
-    std::vector<VERSTRUC> versions;
+    std::vector<Version> versions;
     for (const std::string& text : texts) {
         char first[kWhatTextMax + 1], second[kWhatTextMax + 1];
         std::memcpy(first, text.c_str(), text.size() + 1);
         std::memcpy(second, text.c_str(), text.size() + 1);
-        VERSTRUC a, b;
+        Version a, b;
         std::memset(&a, 0x5A, sizeof a);
         std::memset(&b, 0x5A, sizeof b);
-        const int16_t found = IsVersion(first, &a);
-        fuzz_check(IsVersion(second, &b) == found, "the grammar is deterministic");
+        const bool found = find_version(first, &a);
+        fuzz_check(find_version(second, &b) == found, "the grammar is deterministic");
         if (!found)
             continue;
-        fuzz_check(std::memchr(a.szText, 0, sizeof a.szText) != nullptr, "a version text ends");
-        fuzz_check(std::strcmp(a.szText, b.szText) == 0 && CompareVersions(&a, &b) == 0,
+        fuzz_check(std::memchr(a.text, 0, sizeof a.text) != nullptr, "a version text ends");
+        fuzz_check(std::strcmp(a.text, b.text) == 0 && compare_versions(a, b) == 0,
                    "a version equals itself");
         versions.push_back(a);
     }
-    for (const VERSTRUC& a : versions)
-        for (const VERSTRUC& b : versions)
-            fuzz_check(CompareVersions(&a, &b) == -CompareVersions(&b, &a),
+    for (const Version& a : versions)
+        for (const Version& b : versions)
+            fuzz_check(compare_versions(a, b) == -compare_versions(b, a),
                        "comparing versions is antisymmetric");
     return 0;
 }

@@ -38,7 +38,7 @@ uint8_t* allocate(uint16_t count) {
 
 const ConventionalMemory kMemory = {own_psp, version, peek_word, copy_in, copy_out, allocate};
 
-ParentBlock block;
+ParentBlock block; // the block fetched last: where the write-back goes
 
 } // namespace
 
@@ -51,10 +51,6 @@ ParentEnvStatus parent_env_fetch(uint8_t** copy, uint16_t* size) {
 
 void parent_env_release(uint8_t* copy) {
     free(copy);
-}
-
-uint16_t parent_env_segment() {
-    return block.segment;
 }
 
 bool parent_env_store(const uint8_t* copy, uint16_t size) {

@@ -86,10 +86,6 @@ void parent_env_release(uint8_t* copy) {
     std::free(copy);
 }
 
-uint16_t parent_env_segment() {
-    return 0;
-}
-
 bool parent_env_store(const uint8_t* copy, uint16_t size) {
     FileProblem problem;
     if (block.file.is_open() && block.file.replace(copy, size, &problem))

@@ -23,10 +23,6 @@ ParentEnvStatus parent_env_fetch(uint8_t** copy, uint16_t* size) {
 
 void parent_env_release(uint8_t*) {}
 
-uint16_t parent_env_segment() {
-    return 0;
-}
-
 bool parent_env_store(const uint8_t* copy, uint16_t size) {
     memcpy(parent_block, copy, size < kParentEnvSize ? size : kParentEnvSize);
     return true;
