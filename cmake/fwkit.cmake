@@ -29,6 +29,8 @@ endif()
 
 set(FWKIT_LOGIC_FLAGS -fno-exceptions -fno-rtti -nostdinc++)
 
+include(${CMAKE_CURRENT_LIST_DIR}/program_table.cmake)  # FWKIT_PROGRAMS, their DOS kinds
+
 option(FWKIT_DOS "Also build every program as a DOS executable (cmake/dos.cmake)" OFF)
 if(FWKIT_DOS AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # The DOS flags (-m16 code, -mstringop-strategy=loop, ...) are GCC's.
