@@ -6,7 +6,9 @@
 #   -nostdinc++                 no C++ standard library headers at all; only the
 #                               C headers of the platform are reachable, and
 #                               tools/check-logic-includes.sh narrows those to
-#                               the six that the DOS C library provides.
+#                               the seven that the DOS C library provides
+#                               (platform/dos/include: the six of the language
+#                               rules and <stdarg.h>).
 
 set(FWKIT_WARNINGS -Wall -Wextra)
 if(FWKIT_WERROR)
