@@ -10,6 +10,14 @@
 #                               (platform/dos/include: the six of the language
 #                               rules and <stdarg.h>).
 
+# Names of targets: a program is named as it is called (filever), its driver
+# is <module>/main.cpp; libraries are fwkit_<module> for a module's logic
+# (fwkit_<module>_<part> where it has several), fwkit_host_<operations> for
+# host bindings (platform/host/), fwkit_dos_<x> for the DOS build's own,
+# fwkit_test_<x> for test support, fwkit_fuzz_<x> for the fuzz targets' and
+# fwkit_tool_<x> for the build tools'. The DOS build adds <target>_dos and
+# <target>_dosobj twins (cmake/dos.cmake).
+
 set(FWKIT_WARNINGS -Wall -Wextra)
 if(FWKIT_WERROR)
   list(APPEND FWKIT_WARNINGS -Werror)

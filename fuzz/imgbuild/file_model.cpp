@@ -189,9 +189,33 @@ const std::map<std::string, int>& file_model_replaced() {
     return g_replaced;
 }
 
-// platform/file_replace.h over the table: every name is a plain file or none.
-bool file_is_replaceable(const char*) {
+// platform/file_replace.h over the table: every name is a plain file or
+// none, and names no link; a read-only file may not be written.
+FileKind file_kind(const char* name) {
+    const Entry& e = entry(name);
+    if (!exists(e))
+        return FileKind::absent;
+    return e.read_only ? FileKind::refused : FileKind::regular;
+}
+
+bool file_final_name(const char* name, char* out, size_t size) {
+    const size_t length = std::strlen(name);
+    if (length >= size)
+        return false;
+    std::memcpy(out, name, length + 1);
     return true;
+}
+
+FILE* file_create_new(const char* name) {
+    if (exists(entry(name))) {
+        errno = EEXIST;
+        return nullptr;
+    }
+    return model_open(name, "wb");
+}
+
+bool file_finish(FILE* file) {
+    return std::fclose(file) == 0;
 }
 
 bool file_replace(const char* from, const char* to) {
