@@ -6,8 +6,9 @@
 # of the configuration each recorded target gets a twin compiled with the
 # flags below and the DOS C library's headers (platform/dos/include) instead
 # of the host's. A program's twin is linked by ld with a linker script into
-# bin-dos/NAME.COM, or NAME.EXE for the programs listed in
-# platform/dos/programs.cmake. Host libraries (platform/host) have no twin:
+# bin-dos/NAME.COM or NAME.EXE, as its row of platform/dos/programs.txt says
+# (cmake/program_table.cmake); a program without a row (the DOS tests'
+# helpers) is a .COM. Host libraries (platform/host) have no twin:
 # platform/dos provides the same operations.
 
 set(FWKIT_DOS_FLAGS
@@ -94,10 +95,25 @@ function(fwkit_dos_finish)
     add_library(${l}_dos STATIC $<TARGET_OBJECTS:${obj}>)
   endforeach()
   get_property(progs GLOBAL PROPERTY FWKIT_DOS_PROGRAMS)
+  foreach(p IN LISTS FWKIT_PROGRAMS)
+    if(NOT p IN_LIST progs)
+      message(FATAL_ERROR "${FWKIT_PROGRAM_TABLE} lists ${p}, which no fwkit_program() builds")
+    endif()
+  endforeach()
   foreach(p IN LISTS progs)
     fwkit_dos_program(${p})
   endforeach()
   fwkit_dos_floppy()
+endfunction()
+
+# The path of a program's DOS executable: bin-dos/NAME.COM or NAME.EXE.
+function(fwkit_dos_executable name out)
+  string(TOUPPER ${name} upper)
+  if(DEFINED FWKIT_DOS_KIND_${name})
+    set(${out} ${FWKIT_DOS_BIN_DIR}/${upper}.${FWKIT_DOS_KIND_${name}} PARENT_SCOPE)
+  else()
+    set(${out} ${FWKIT_DOS_BIN_DIR}/${upper}.COM PARENT_SCOPE)
+  endif()
 endfunction()
 
 # What a DOS user gets: the upgrade floppy (tools/make-floppy.sh),
@@ -106,16 +122,11 @@ endfunction()
 # (tools/make-dos-zip.sh), build/<preset>/fwkit-<version>-dos.zip, also alone
 # with `--target dos-zip`.
 function(fwkit_dos_floppy)
-  set(programs filever flashinv lvlshow imgbuild ucload romprobe cpustep tonea toneb)
   set(exes "")
   set(pages "")
-  foreach(p IN LISTS programs)
-    string(TOUPPER ${p} upper)
-    if(DEFINED FWKIT_DOS_EXE_${p})
-      list(APPEND exes ${FWKIT_DOS_BIN_DIR}/${upper}.EXE)
-    else()
-      list(APPEND exes ${FWKIT_DOS_BIN_DIR}/${upper}.COM)
-    endif()
+  foreach(p IN LISTS FWKIT_PROGRAMS)
+    fwkit_dos_executable(${p} exe)
+    list(APPEND exes ${exe})
     get_target_property(dir ${p} SOURCE_DIR)
     list(APPEND pages ${dir}/${p}.1)
   endforeach()
@@ -144,6 +155,11 @@ function(fwkit_dos_floppy)
     add_test(NAME dos_zip_and_floppy_carry_the_manuals
       COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/check-dos-files.py ${zip} ${img} ${exes})
     set_tests_properties(dos_zip_and_floppy_carry_the_manuals PROPERTIES LABELS package)
+    # Each executable within the size goal of its row (tools/dos-sizes.sh
+    # prints the table and fails on a size above its goal or a missing file).
+    add_test(NAME dos_executables_within_size_goals
+      COMMAND ${PROJECT_SOURCE_DIR}/tools/dos-sizes.sh ${FWKIT_DOS_BIN_DIR})
+    set_tests_properties(dos_executables_within_size_goals PROPERTIES LABELS checks)
   endif()
 endfunction()
 
@@ -164,13 +180,12 @@ endfunction()
 
 function(fwkit_dos_link name obj deps)
   string(TOUPPER ${name} upper)
+  fwkit_dos_executable(${name} out)
   set(script ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
-  set(out ${FWKIT_DOS_BIN_DIR}/${upper}.COM)
   set(defsyms "")
-  if(DEFINED FWKIT_DOS_EXE_${name})
+  if("${FWKIT_DOS_KIND_${name}}" STREQUAL "EXE")
     set(script ${PROJECT_SOURCE_DIR}/platform/dos/exe.ld)
-    set(out ${FWKIT_DOS_BIN_DIR}/${upper}.EXE)
-    set(defsyms --defsym=__dos_far_paras=${FWKIT_DOS_EXE_${name}})
+    set(defsyms --defsym=__dos_far_paras=${FWKIT_DOS_FAR_${name}})
   endif()
   # Logic that the bindings themselves use (env/locate.h for parent_env).
   foreach(l fwkit_env_locate)
@@ -192,9 +207,6 @@ function(fwkit_dos_link name obj deps)
     COMMAND_EXPAND_LISTS
     COMMENT "Linking DOS executable ${upper}")
   add_custom_target(${name}_dos ALL DEPENDS ${out})
-  set_property(GLOBAL APPEND PROPERTY FWKIT_DOS_EXECUTABLES ${out})
-  set_property(GLOBAL APPEND PROPERTY FWKIT_DOS_TARGETS ${name}_dos)
 endfunction()
 
-include(${PROJECT_SOURCE_DIR}/platform/dos/programs.cmake)
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL fwkit_dos_finish)

@@ -6,7 +6,17 @@
 #   -nostdinc++                 no C++ standard library headers at all; only the
 #                               C headers of the platform are reachable, and
 #                               tools/check-logic-includes.sh narrows those to
-#                               the six that the DOS C library provides.
+#                               the seven that the DOS C library provides
+#                               (platform/dos/include: the six of the language
+#                               rules and <stdarg.h>).
+
+# Names of targets: a program is named as it is called (filever), its driver
+# is <module>/main.cpp; libraries are fwkit_<module> for a module's logic
+# (fwkit_<module>_<part> where it has several), fwkit_host_<operations> for
+# host bindings (platform/host/), fwkit_dos_<x> for the DOS build's own,
+# fwkit_test_<x> for test support, fwkit_fuzz_<x> for the fuzz targets' and
+# fwkit_tool_<x> for the build tools'. The DOS build adds <target>_dos and
+# <target>_dosobj twins (cmake/dos.cmake).
 
 set(FWKIT_WARNINGS -Wall -Wextra)
 if(FWKIT_WERROR)
@@ -28,6 +38,8 @@ if(FWKIT_FUZZ)
 endif()
 
 set(FWKIT_LOGIC_FLAGS -fno-exceptions -fno-rtti -nostdinc++)
+
+include(${CMAKE_CURRENT_LIST_DIR}/program_table.cmake)  # FWKIT_PROGRAMS, their DOS kinds
 
 option(FWKIT_DOS "Also build every program as a DOS executable (cmake/dos.cmake)" OFF)
 if(FWKIT_DOS AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

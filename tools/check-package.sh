@@ -2,14 +2,16 @@
 # Builds the Debian package of a build folder, unpacks it into a temporary
 # root (dpkg-deb -x: the machine's own package database is never touched) and
 # runs the kit from there.
-#   check-package.sh CPACK BUILD_DIR SOURCE_DIR
-# Fails unless the package depends on the C and C++ run-time libraries, holds
-# the nine programs, a manual page for every program in usr/bin, the README,
-# the copyright file and the examples, and unless each run below and the
-# installed examples/upgrade.sh give the same output and exit status as the
-# build folder's programs and the source tree's script.
+#   check-package.sh CPACK BUILD_DIR SOURCE_DIR PROGRAM...
+# Fails unless the package depends on the C library (the C++ run time is
+# linked in), holds the kit's programs (PROGRAM..., the rows of
+# platform/dos/programs.txt), a manual page for every program in usr/bin,
+# the README, the copyright file and the examples, and unless each run below
+# and the installed examples/upgrade.sh give the same output and exit status
+# as the build folder's programs and the source tree's script.
 set -u
 cpack=$1 build=$2 src=$3
+shift 3
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/fwkit-package.XXXXXX") || exit 2
 trap 'rm -rf "$tmp"' EXIT
 status=0
@@ -34,7 +36,7 @@ done
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root" || exit 1
-for p in filever flashinv lvlshow imgbuild ucload romprobe cpustep tonea toneb; do
+for p in "$@"; do
     [ -x "$root/usr/bin/$p" ] || fail "usr/bin/$p missing"
 done
 for p in "$root"/usr/bin/*; do

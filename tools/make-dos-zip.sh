@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the DOS zip: the nine DOS executables, UPGRADE.BAT and the manuals
+# Builds the DOS zip: the DOS executables it is given (the build passes those
+# of platform/dos/programs.txt and their man pages), UPGRADE.BAT and the manuals
 # (tools/stage-dos-files.sh), flat, to unpack onto a disk of the user's own.
 # With SOURCE_DATE_EPOCH set, every entry carries that time, so that the
 # same sources give the same zip.

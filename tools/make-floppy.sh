@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the upgrade floppy: a 1.44 MB FAT12 image with the kit's nine DOS
-# executables, UPGRADE.BAT (CR LF), the programs' manuals as text
+# Builds the upgrade floppy: a 1.44 MB FAT12 image with the kit's DOS
+# executables (the build passes those of platform/dos/programs.txt and their
+# man pages), UPGRADE.BAT (CR LF), the programs' manuals as text
 # (tools/stage-dos-files.sh), the sample disk's images and the microcode
 # update file.
 #   make-floppy.sh IMAGE SOURCE_DIR EXECUTABLE_OR_MANUAL_PAGE...

@@ -2,7 +2,7 @@
 //
 // The service's memory is static: two 64 KB scratch pads and a 32 KB stack
 // directly behind the program's 64 KB segment, reserved by the .EXE header
-// (__dos_far_paras, platform/dos/programs.cmake; a .COM cannot link this
+// (__dos_far_paras, platform/dos/programs.txt; a .COM cannot link this
 // file). The call saves the flags, disables interrupts, moves SS:SP to the
 // top of its own stack with the old SS and SP pushed there, raises the
 // interrupt, restores SS before SP and then the flags.

@@ -13,9 +13,9 @@ struct DosRegs {
     bool carry() const { return flags & 1; }
 };
 
-extern "C" void dos_int21(DosRegs* r); // int21.S
+extern "C" void dos_int21(DosRegs* r); // int21.cpp
 
-// The PSP segment, as DOS passed it at program start (crt0.S).
+// The PSP segment, as DOS passed it at program start (stored by crt0.cpp).
 extern "C" uint16_t __dos_psp;
 
 // The DOS version: AL = major, AH = minor (INT 21h 30h).

@@ -1,11 +1,11 @@
-// Program start and end: the command tail of the PSP as argc/argv, the
-// program's own environment for getenv, static constructors, exit.
+// Program start: static constructors, the command tail of the PSP as
+// argc/argv and the program's path as argv[0], then main and exit
+// (libc/exit.cpp) with its result; the C++ run time's few hooks.
 #include <stdlib.h>
-#include <string.h>
 
+#include "env/locate.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/far.h"
-#include "platform/dos/libc/internal.h"
 
 extern "C" int main(int argc, char** argv);
 
@@ -19,7 +19,6 @@ namespace {
 
 const uint16_t kTailLength = 0x80; // PSP: length of the command tail
 const uint16_t kTail = 0x81;       // PSP: the tail itself, ended by CR
-const uint16_t kEnvSegment = 0x2C; // PSP: segment of the own environment
 
 char tail[128];
 char* argv_table[66];
@@ -32,7 +31,7 @@ bool is_blank(char c) {
 // The program's path, stored by DOS 3 and later behind the environment's
 // closing empty string and a word count.
 void fetch_program_name() {
-    uint16_t env = far_read16(__dos_psp, kEnvSegment);
+    uint16_t env = far_read16(__dos_psp, kPspEnvironmentSegment);
     if (env == 0)
         return;
     uint16_t off = 0;
@@ -75,25 +74,6 @@ int split_tail() {
     return argc;
 }
 
-char* env_copy; // the own environment, copied near on the first getenv
-const uint16_t kEnvMax = 0x8000;
-
-void fetch_environment() {
-    uint16_t env = far_read16(__dos_psp, kEnvSegment);
-    uint16_t len = 0;
-    if (env) {
-        while (len + 1 < kEnvMax && (far_read8(env, len) || far_read8(env, len + 1)))
-            ++len;
-        len += 2;
-    }
-    env_copy = static_cast<char*>(malloc(len + 2));
-    if (!env_copy)
-        return;
-    memset(env_copy, 0, len + 2);
-    if (env)
-        far_copy_in(env_copy, far_linear(env, 0), len);
-}
-
 } // namespace
 
 extern "C" [[noreturn]] void __dos_start() {
@@ -102,44 +82,6 @@ extern "C" [[noreturn]] void __dos_start() {
     fetch_program_name();
     int argc = split_tail();
     exit(main(argc, argv_table));
-}
-
-char* getenv(const char* name) {
-    if (!env_copy)
-        fetch_environment();
-    if (!env_copy)
-        return nullptr;
-    size_t n = strlen(name);
-    for (char* e = env_copy; *e; e += strlen(e) + 1)
-        if (strncmp(e, name, n) == 0 && e[n] == '=')
-            return e + n + 1;
-    return nullptr;
-}
-
-namespace {
-void (*exit_fns[8])();
-int exit_count;
-} // namespace
-
-void (*__dos_stdio_flush)();
-
-int atexit(void (*fn)()) {
-    if (exit_count == 8)
-        return -1;
-    exit_fns[exit_count++] = fn;
-    return 0;
-}
-
-void exit(int status) {
-    while (exit_count > 0)
-        exit_fns[--exit_count]();
-    if (__dos_stdio_flush)
-        __dos_stdio_flush();
-    dos_exit(static_cast<uint8_t>(status));
-}
-
-void abort() {
-    dos_exit(3);
 }
 
 // The C++ run time: static destructors are never run (the program ends

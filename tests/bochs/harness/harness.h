@@ -1,6 +1,6 @@
 // The bare-machine harness that runs the kit's DOS objects under Bochs.
 //
-// A boot sector (boot_sector.S) loads one check program, linked like a .COM
+// A boot sector (boot_sector.s) loads one check program, linked like a .COM
 // (platform/dos/com.ld), to 1000h:0100h and jumps to it; start.cpp sets up
 // the segment, hooks interrupt vector 0Dh (#GP) and calls run_checks(). The
 // program speaks a line protocol through Bochs's port E9h console, read back
