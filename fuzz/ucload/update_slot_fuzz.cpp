@@ -23,13 +23,13 @@
 #include "fuzz/support/exit_trap.h"
 #include "platform/bios_update.h"
 #include "platform/cpuid.h"
-#include "platform/host/update_record_check.h"
+#include "platform/update_record_check.h"
 #include "platform/ports.h"
 #include "ucload/update_file.h"
 
 namespace {
 
-constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+constexpr uint32_t kEmpty = kEmptySlotSignature;
 
 struct Service {
     bool present = true;
@@ -155,31 +155,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
 
     const std::vector<uint8_t> before = g_service.nvram;
-    uint16_t status = 0;
+    static UpdateRecords records;
+    StatusValue status = {UpdateStatus::ok, 0};
+    UpdateStatus shown = UpdateStatus::ok;
     const TrappedRun run = run_trapped([&] {
         if (show_level) {
             char level[3];
-            read_file_level(level, path);
+            shown = read_file_level(level, path, &records);
+            if (shown != UpdateStatus::ok)
+                return;
             fuzz_check(file.size() == kRecordBytes, "a level is shown only for a whole record");
             char want[3];
             std::snprintf(want, sizeof want, "%02X", file[kRecordRevision]);
             fuzz_check(std::strcmp(level, want) == 0, "the level is the revision's low byte");
         } else {
-            status = load_update(path);
+            status = load_update(path, &records);
         }
     });
     while (!g_open.empty())
         fclose(g_open.back());
+    fuzz_check(!run.exited, "a readable file is loaded or shown without ending the program");
     if (show_level) {
-        fuzz_check(run.exited == (file.size() < kRecordBytes),
-                   "a short file ends the level display");
+        fuzz_check((shown == UpdateStatus::reported) == (file.size() < kRecordBytes),
+                   "a short file is reported instead of a level");
         fuzz_check(g_service.writes.empty(), "showing the level writes nothing");
         return 0;
     }
-    fuzz_check(!run.exited, "loading a readable file returns its status");
     if (file.size() < kRecordBytes || !g_service.present) {
         fuzz_check(g_service.writes.empty() && g_service.nvram == before, "nothing is written");
-        fuzz_check(status == (file.size() < kRecordBytes ? 0xE600 : 0x8600),
+        fuzz_check(status.code == (file.size() < kRecordBytes ? UpdateStatus::undefined_file_error
+                                                              : UpdateStatus::not_implemented),
                    "the status tells why");
         return 0;
     }
@@ -196,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_check(g_service.writes.size() == 1 && g_service.writes[0] == want,
                "the record goes to this processor's slot, else the lowest empty one, else slot 0");
     for (size_t n = 0; n < slot_count(); ++n)
-        if (static_cast<int>(n) != want || (status >> 8) != 0)
+        if (static_cast<int>(n) != want || status.code != UpdateStatus::ok)
             fuzz_check(std::memcmp(&before[n * kRecordBytes], &g_service.nvram[n * kRecordBytes],
                                    kRecordBytes) == 0,
                        "no other slot changes, and a refused write changes none");

@@ -1,6 +1,7 @@
 // find_slot and load_update against a model of the BIOS update service.
 #include <gtest/gtest.h>
 
+#include "platform/update_record.h"
 #include "tests/blackbox/runner.h"
 #include "ucload/slot_search.h"
 #include "ucload/tests/run_to_end.h"
@@ -17,14 +18,37 @@ const std::string kOther = update_record({0x0683, 0x10});
 // Empty by its signature field alone: the rest of the slot is not FFh.
 std::string empty_by_signature() {
     std::string slot = kOther;
-    slot.replace(12, 4, "\xFF\xFF\xFF\xFF");
+    slot.replace(kRecordSignature, 4, "\xFF\xFF\xFF\xFF");
     return slot;
+}
+
+constexpr int kNone = -1; // the search found no slot that fits
+
+// The slot found, kNone, or the failing call's status code.
+struct SearchOutcome {
+    int slot;
+    UpdateStatus failure = UpdateStatus::ok;
+};
+
+SearchOutcome search(uint32_t signature) {
+    uint8_t slot_record[kRecordBytes];
+    const SlotChoice choice = find_slot(signature, slot_record);
+    switch (choice.outcome) {
+    case SlotSearch::found:
+        return {choice.slot};
+    case SlotSearch::none_fits:
+        return {kNone};
+    case SlotSearch::failed:
+        break;
+    }
+    EXPECT_NE(choice.failure, UpdateStatus::ok);
+    return {kNone, choice.failure};
 }
 
 struct SearchCase {
     const char* name;
     std::vector<std::string> slots;
-    uint16_t expected;
+    int expected;
     std::vector<uint16_t> reads;
 };
 
@@ -36,14 +60,16 @@ TEST(FindSlot, ReadsFromTheTopAndPrefersThisProcessorsSlot) {
         {"1 ours below an empty slot", {kEmpty, kOurs, kEmpty, kOther}, 1, {3, 2, 1}},
         {"none ours, 2 and 0 empty: 0", {kEmpty, kOther, kEmpty, kOther}, 0, {3, 2, 1, 0}},
         {"empty by signature field", {kOther, empty_by_signature(), kOther}, 1, {2, 1, 0}},
-        {"all taken by others", {kOther, kOther, wide}, kNoSlot, {2, 1, 0}},
-        {"no slots", {}, kNoSlot, {}},
+        {"all taken by others", {kOther, kOther, wide}, kNone, {2, 1, 0}},
+        {"no slots", {}, kNone, {}},
     };
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(c.name);
         service = ServiceModel{};
         service.slots = c.slots;
-        EXPECT_EQ(find_slot(0x0652), c.expected);
+        const SearchOutcome found = search(0x0652);
+        EXPECT_EQ(found.slot, c.expected);
+        EXPECT_EQ(found.failure, UpdateStatus::ok);
         EXPECT_EQ(service.reads(), c.reads);
     }
 }
@@ -52,7 +78,7 @@ TEST(FindSlot, AFailingCallEndsTheSearchWithItsCode) {
     service = ServiceModel{};
     service.fail_function = 0x00;
     service.fail_code = 0x86;
-    EXPECT_EQ(find_slot(0x0652), 0xFF86);
+    EXPECT_EQ(search(0x0652).failure, UpdateStatus::not_implemented);
     EXPECT_TRUE(service.reads().empty());
 
     service = ServiceModel{};
@@ -60,7 +86,7 @@ TEST(FindSlot, AFailingCallEndsTheSearchWithItsCode) {
     service.fail_function = 0x03;
     service.fail_slot = 2;
     service.fail_code = 0x92;
-    EXPECT_EQ(find_slot(0x0652), 0xFF92);
+    EXPECT_EQ(search(0x0652).failure, UpdateStatus::cannot_read_nvram);
     EXPECT_EQ(service.reads(), (std::vector<uint16_t>{3, 2}));
 }
 
@@ -70,11 +96,11 @@ TEST(FindSlot, SuccessWithNonzeroAlIsNoFailure) {
     service = ServiceModel{};
     service.al = 0x42;
     service.slots = {kOther, kOurs};
-    EXPECT_EQ(find_slot(0x0652), 1);
+    EXPECT_EQ(search(0x0652).slot, 1);
 }
 
 struct LoadRun {
-    uint16_t status;
+    StatusValue status;
     std::string out;
     ServiceModel service;
 };
@@ -85,7 +111,8 @@ LoadRun load(const std::string& file_bytes, const ServiceModel& model) {
     blackbox::write_file(path, file_bytes);
     service = model;
     LoadRun run;
-    run.out = stdout_of([&] { run.status = load_update(path.c_str()); });
+    static UpdateRecords records;
+    run.out = stdout_of([&] { run.status = load_update(path.c_str(), &records); });
     run.service = service;
     return run;
 }
@@ -108,7 +135,8 @@ TEST(LoadUpdate, WritesTheChosenSlotOrWarnsAndOverwritesSlotZero) {
         ServiceModel model;
         model.slots = c.slots;
         LoadRun run = load(update + "trailing bytes", model);
-        EXPECT_EQ(run.status, 0x0042);
+        EXPECT_EQ(run.status.code, UpdateStatus::ok);
+        EXPECT_EQ(run.status.al, 0x42);
         EXPECT_EQ(run.out, c.out);
         ASSERT_EQ(run.service.written.size(), 1u);
         EXPECT_EQ(run.service.written[0].first, c.slot);
@@ -145,7 +173,8 @@ TEST(LoadUpdate, FailuresComeBackAsStatusValues) {
     search_fails.fail_slot = 1;
     search_fails.fail_code = 0x92;
     LoadRun run = load(update, search_fails);
-    EXPECT_EQ(run.status, 0x9200); // the code alone, nothing written
+    EXPECT_EQ(run.status.code, UpdateStatus::cannot_read_nvram); // the code alone
+    EXPECT_EQ(run.status.al, 0);
     EXPECT_TRUE(run.service.written.empty());
 
     ServiceModel write_fails;
@@ -154,10 +183,12 @@ TEST(LoadUpdate, FailuresComeBackAsStatusValues) {
     write_fails.fail_slot = 0;
     write_fails.fail_code = 0x98;
     run = load(update, write_fails);
-    EXPECT_EQ(run.status, 0x9842); // the service's raw result
+    EXPECT_EQ(run.status.code, UpdateStatus::not_newer); // the service's answer
+    EXPECT_EQ(run.status.al, 0x42);
 
     run = load(update.substr(0, 2047), ServiceModel{});
-    EXPECT_EQ(run.status, 0xE600);
+    EXPECT_EQ(run.status.code, UpdateStatus::undefined_file_error);
+    EXPECT_EQ(run.status.al, 0);
     EXPECT_TRUE(run.service.calls.empty());
 }
 
