@@ -24,6 +24,7 @@
 #include "fuzz/support/check.h"
 #include "platform/bios_update.h"
 #include "platform/cpuid.h"
+#include "platform/host/bios_update_model.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     record.resize(kRecordBytes, 0);
     store("cpuid", cpuid_text);
     store("nvram.bin", nvram);
+    restart_bios_update_model(); // the service reads its storage at its first call
 
     uint32_t want = 0;
     const uint32_t signature = cpuid_leaf1_eax();
@@ -126,7 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<uint8_t> slot(kRecordBytes, 0);
         const Int15D042Regs read = call(kBiosUpdateRead, slot.data(), n);
         if (n == slots) {
-            fuzz_check(read.carry && read.ah == 0x92, "the slot behind the last is refused");
+            fuzz_check(read.carry &&
+                           read.ah == static_cast<uint8_t>(UpdateStatus::cannot_read_nvram),
+                       "the slot behind the last is refused");
             continue;
         }
         fuzz_check(!read.carry &&

@@ -24,8 +24,12 @@
 // Like the BIOSes the loader was written for, the service sets only CF, and
 // AH on failure: AX stays D042h on success (AL 42h always), and SI is
 // returned as given except after the presence test.
+//
+// In-process tests start it over, inject a failing NVRAM and read back the
+// calls through bios_update_model.h.
 #include "platform/bios_update.h"
 #include "platform/cpuid.h"
+#include "platform/host/bios_update_model.h"
 #include "platform/host/host_warning.h"
 #include "platform/host/locked_file.h"
 #include "platform/host/machine.h"
@@ -53,6 +57,20 @@ struct Storage {
 };
 
 Storage storage;
+
+// What tests configure and watch (bios_update_model.h).
+struct Watch {
+    bool faulty = false;
+    BiosUpdateFault fault = {};
+    std::vector<BiosUpdateCall> calls;
+};
+
+Watch watch;
+
+bool fault_hits(const Int15D042Regs* regs) {
+    return watch.faulty && regs->bl == watch.fault.function &&
+           (regs->bl == kBiosUpdatePresence || regs->si == watch.fault.slot);
+}
 
 void warn(const char* rule, int error) {
     host_warning_for(storage.path.c_str(), rule, error);
@@ -143,7 +161,25 @@ UpdateStatus serve(Int15D042Regs* regs) {
 } // namespace
 
 void bios_int15_d042(Int15D042Regs* regs) {
+    watch.calls.push_back(BiosUpdateCall{regs->bl, regs->si});
     regs->al = 0x42;
     regs->si_out = regs->si;
-    answer(regs, load_storage() ? serve(regs) : UpdateStatus::not_implemented);
+    if (fault_hits(regs))
+        answer(regs, watch.fault.status);
+    else
+        answer(regs, load_storage() ? serve(regs) : UpdateStatus::not_implemented);
+}
+
+void restart_bios_update_model(const BiosUpdateFault* fault) {
+    storage.file.close();
+    storage.tried = false;
+    storage.path.clear();
+    storage.bytes.clear();
+    watch.faulty = fault != nullptr;
+    watch.fault = fault ? *fault : BiosUpdateFault{};
+    watch.calls.clear();
+}
+
+const std::vector<BiosUpdateCall>& bios_update_calls() {
+    return watch.calls;
 }

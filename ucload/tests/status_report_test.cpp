@@ -3,7 +3,8 @@
 
 #include "ucload/status_report.h"
 #include "ucload/tests/run_to_end.h"
-#include "ucload/tests/service_model.h"
+#include "ucload/tests/service_machine.h"
+#include "ucload/tests/update_record_builder.h"
 #include "ucload/update_service.h"
 
 namespace {
@@ -54,25 +55,22 @@ TEST(ReportStatus, EqualTextsForTheTwoPairs) {
 
 // The answer: the status code only when the carry is set, the service's AL
 // and SI as returned; port 80h gets 80h, then the code.
-TEST(UpdateServiceCall, StatusValuePortWritesAndSlotCount) {
-    service = ServiceModel{};
-    service.slots.assign(3, std::string(2048, '\xFF'));
-    ServiceAnswer answer = update_service_call(0x00, nullptr, 7);
+TEST(UpdateServiceCall, AnswerPortWritesAndSlotCount) {
+    const BiosUpdateFault fault = {kBiosUpdateRead, 1, UpdateStatus::cannot_read_nvram};
+    start_machine({empty_slot(), empty_slot(), empty_slot()}, true, &fault);
+    ServiceAnswer answer = update_service_call(kBiosUpdatePresence, nullptr, 7);
     EXPECT_EQ(answer.status, UpdateStatus::ok);
     EXPECT_EQ(answer.al, 0x42);
     EXPECT_EQ(answer.si, 3);
 
-    service.fail_function = 0x03;
-    service.fail_slot = 1;
-    service.fail_code = 0x92;
-    uint8_t buffer[2048];
-    answer = update_service_call(0x03, buffer, 1);
+    uint8_t buffer[kRecordBytes];
+    answer = update_service_call(kBiosUpdateRead, buffer, 1);
     EXPECT_EQ(answer.status, UpdateStatus::cannot_read_nvram);
     EXPECT_EQ(answer.al, 0x42);
     EXPECT_EQ(answer.si, 1); // SI as returned, whatever the call
 
-    EXPECT_EQ(service.port80, (std::vector<uint8_t>{0x80, 0x00, 0x80, 0x92}));
-    EXPECT_EQ(service.calls, (std::vector<std::pair<uint8_t, uint16_t>>{{0x00, 7}, {0x03, 1}}));
+    EXPECT_EQ(post_codes(), (std::vector<uint8_t>{0x80, 0x00, 0x80, 0x92}));
+    EXPECT_EQ(service_calls(), (std::vector<std::pair<uint8_t, uint16_t>>{{0x00, 7}, {0x03, 1}}));
 }
 
 } // namespace
