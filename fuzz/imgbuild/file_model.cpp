@@ -11,6 +11,7 @@
 #include <set>
 
 #include "fuzz/support/exit_trap.h"
+#include "platform/file_cause.h"
 #include "platform/file_replace.h"
 
 extern "C" FILE* __real_fopen(const char* name, const char* mode);
@@ -189,9 +190,41 @@ const std::map<std::string, int>& file_model_replaced() {
     return g_replaced;
 }
 
-// platform/file_replace.h over the table: every name is a plain file or none.
-bool file_is_replaceable(const char*) {
+// platform/file_cause.h and platform/file_replace.h over the table: every
+// name is a plain file or none, and no name is a link to another.
+FILE* file_open_input(const char* name) {
+    return std::fopen(name, "rb");
+}
+
+// The causes on standard error are the host binding's own; the model's
+// failures (EACCES, ENOSPC) need none.
+void file_cause(const char*, FileAction) {}
+
+FileKind file_kind(const char* name) {
+    const Entry& e = entry(name);
+    if (!exists(e))
+        return FileKind::absent;
+    return e.read_only ? FileKind::refused : FileKind::regular;
+}
+
+bool file_final_name(const char* name, char* out, size_t size) {
+    const size_t n = std::strlen(name);
+    if (n >= size)
+        return false;
+    std::memcpy(out, name, n + 1);
     return true;
+}
+
+FILE* file_create_new(const char* name) {
+    if (exists(entry(name))) {
+        errno = EEXIST;
+        return nullptr;
+    }
+    return model_open(name, "wb");
+}
+
+bool file_finish(FILE* file) {
+    return std::fclose(file) == 0;
 }
 
 bool file_replace(const char* from, const char* to) {
