@@ -37,8 +37,9 @@ StatusValue load_update(const char* file_name, UpdateRecords* records) {
     }
     if (fread(records->file_record, 1, kRecordBytes, file) < kRecordBytes) {
         explain_file_problem(kRole, file_name, file);
-        // The apostrophe before the name and the semicolon after it are the
-        // message as upgrade batch files and their logs have always shown it.
+        // Not a typo to fix: the apostrophe before the name and the semicolon
+        // after it are the message as it always was, which the logs of
+        // upgrade runs and the case tables compare byte for byte.
         printf("ERROR: Invalid binary file '%s;\n", file_name);
         return status_value(UpdateStatus::undefined_file_error, 0);
     }
