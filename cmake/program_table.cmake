@@ -4,6 +4,10 @@
 #   FWKIT_DOS_KIND_<p>       COM or EXE
 #   FWKIT_DOS_GOAL_<p>       the executable's size goal in bytes
 #   FWKIT_DOS_FAR_<p>        EXE: paragraphs of far memory behind its segment
+#                            (a number, or the name of a constant of a DOS
+#                            binding's header, "header.h:kName", read from it
+#                            so that the binding's layout and the reservation
+#                            are one number)
 #   FWKIT_DOS_DEFINES_<p>    compile definitions of the DOS build only (a list)
 
 set(FWKIT_PROGRAM_TABLE ${PROJECT_SOURCE_DIR}/platform/dos/programs.txt)
@@ -30,13 +34,23 @@ function(fwkit_read_program_table table)
     list(GET cols 4 defines)
     if(NOT kind MATCHES "^(COM|EXE)$" OR NOT goal MATCHES "^[0-9]+$"
        OR (kind STREQUAL "COM" AND NOT far STREQUAL "-")
-       OR (kind STREQUAL "EXE" AND NOT far MATCHES "^(0x[0-9A-Fa-f]+|[0-9]+)$"))
+       OR (kind STREQUAL "EXE" AND NOT far MATCHES "^(0x[0-9A-Fa-f]+|[0-9]+|[a-z_]+\\.h:k[A-Za-z]+)$"))
       message(FATAL_ERROR "${table}: \"${row}\": the kind is COM or EXE, the goal a number of "
                           "bytes, and far memory (a number of paragraphs) goes with EXE alone")
     endif()
     list(APPEND programs ${p})
     set(FWKIT_DOS_KIND_${p} ${kind} PARENT_SCOPE)
     set(FWKIT_DOS_GOAL_${p} ${goal} PARENT_SCOPE)
+    if(far MATCHES "^([a-z_]+\\.h):(k[A-Za-z]+)$")
+      set(header ${PROJECT_SOURCE_DIR}/platform/dos/${CMAKE_MATCH_1})
+      set(name ${CMAKE_MATCH_2})
+      file(STRINGS ${header} line REGEX "^constexpr uint16_t ${name} = 0x[0-9A-Fa-f]+;$")
+      string(REGEX MATCH "0x[0-9A-Fa-f]+" far "${line}")
+      if(NOT far)
+        message(FATAL_ERROR "${table}: ${p}: no line \"constexpr uint16_t ${name} = 0x...;\" in ${header}")
+      endif()
+      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+    endif()
     if(kind STREQUAL "EXE")
       set(FWKIT_DOS_FAR_${p} ${far} PARENT_SCOPE)
     endif()

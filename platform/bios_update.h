@@ -20,6 +20,8 @@
 
 #include <stdint.h>
 
+#include "platform/update_record.h"
+
 // Sub-functions (BL).
 enum : uint8_t {
     kBiosUpdatePresence = 0x00, // SI out: the number of update slots
@@ -28,28 +30,50 @@ enum : uint8_t {
     kBiosUpdateRead = 0x03,     // fill *record with slot SI's record
 };
 
-// One update record as the service takes it, in the published P6-family
-// update format: a 48-byte header of 32-bit little-endian fields, then 2000
-// bytes of update data; all 512 words of the record sum to 0. Header fields:
-enum : uint16_t {
-    kRecordHeaderVersion = 0,   // 1
-    kRecordRevision = 4,        // update revision
-    kRecordDate = 8,            // BCD mmddyyyy
-    kRecordSignature = 12,      // processor signature; FFFFFFFFh in an empty slot
-    kRecordChecksum = 16,       // makes the words sum to 0
-    kRecordLoaderRevision = 20, // 1
-    kRecordProcessorFlags = 24,
-    kRecordDataSize = 28,  // 0 means 2000
-    kRecordTotalSize = 32, // 0 means 2048
-    kRecordHeaderBytes = 48,
-    kRecordBytes = 2048,
+// The status code: AH when the service returns with CF set, 00h when CF is
+// clear. The loader passes the same byte around for failures of its own side,
+// so the one list holds every code that its messages know.
+enum class UpdateStatus : uint8_t {
+    ok = 0x00,
+    // The service's own codes.
+    not_implemented = 0x86, // no such service, or the caller is not in real mode
+    cannot_erase_nvram = 0x90,
+    cannot_write_nvram = 0x91,
+    cannot_read_nvram = 0x92, // also: a read of a slot index beyond the slots
+    no_nvram = 0x93,          // no slot for the update (a slot index beyond the slots)
+    other_processor = 0x94,   // the record is for another processor signature
+    invalid_header = 0x95,    // header version or loader revision other than 1
+    bad_checksum = 0x96,      // the record's words do not sum to 0
+    rejected_by_processor = 0x97,
+    not_newer = 0x98, // a slot holds the same or a newer revision for the signature
+    // The memory the caller owes the service (the DOS binding answers
+    // no_scratch_pad_1 when its program was linked without it).
+    no_scratch_pad_1 = 0xC0,
+    no_scratch_pad_2 = 0xC1,
+    no_scratch_pad_3 = 0xC2,
+    no_stack = 0xC3,
+    // File errors of the loader. It produces only undefined_file_error (an
+    // update file shorter than one record); E7h and E9h carry the texts of
+    // E4h and E6h again.
+    memory_allocation_error = 0xE0,
+    file_not_found = 0xE1,
+    path_not_found = 0xE2,
+    no_handles = 0xE3,
+    access_denied = 0xE4,
+    invalid_access_code = 0xE5,
+    undefined_file_error = 0xE6,
+    access_denied_e7 = 0xE7,
+    invalid_file_handle = 0xE8,
+    undefined_file_error_e9 = 0xE9,
+    file_close_error = 0xEA,
+    // A failure whose message the loader has printed already.
+    reported = 0xFF,
 };
 
-inline uint32_t record_field(const uint8_t* record, uint16_t offset) {
-    return static_cast<uint32_t>(record[offset]) | static_cast<uint32_t>(record[offset + 1]) << 8 |
-           static_cast<uint32_t>(record[offset + 2]) << 16 |
-           static_cast<uint32_t>(record[offset + 3]) << 24;
-}
+// The memory the service asks of its caller: CX and DX the segments of two
+// separate 64 KB scratch areas, SS:SP a stack with 32 KB below SP.
+constexpr uint32_t kScratchPadBytes = 0x10000;
+constexpr uint16_t kServiceStackBytes = 0x8000;
 
 struct Int15D042Regs {
     // In.
@@ -59,7 +83,7 @@ struct Int15D042Regs {
     uint16_t cx, dx; // scratch area segments: set by the binding, never by the caller
     // Out.
     bool carry;      // CF: set on failure
-    uint8_t ah;      // status code when carry is set
+    uint8_t ah;      // the status code (UpdateStatus) when carry is set
     uint8_t al;      // whatever the service left in AL
     uint16_t si_out; // SI as the service returned it
 };

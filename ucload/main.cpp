@@ -8,7 +8,14 @@
 
 int main(int argc, char** argv) {
     answer_host_options(argc, argv);
-    parse_switches(argc, argv);
-    machine_check(255); // ucload's code for any failure
-    return report_status(run_update_type(update_type, update_file_name));
+    // Static, as the file name and the two records are too big for the DOS
+    // build's stack.
+    static LoaderOptions options;
+    static UpdateRecords records;
+    if (parse_switches(argc, argv, &options) == SwitchesResult::show_usage) {
+        show_usage();
+        return kFailureExitCode;
+    }
+    machine_check(kFailureExitCode);
+    return report_status(run_update_type(options, &records));
 }

@@ -2,21 +2,23 @@
 
 #include <stdio.h>
 
-#include "ucload/switches.h"
 #include "ucload/update_file.h"
 
-uint16_t run_update_type(uint16_t type, const char* file_name) {
-    switch (type) {
-    case kLoadUpdate:
-        return load_update(file_name);
-    case kShowLevel: {
-        char szLevel[20];
-        read_file_level(szLevel, file_name);
-        printf("Patch Level %s\n", szLevel);
-        return 0;
+StatusValue run_update_type(const LoaderOptions& options, UpdateRecords* records) {
+    StatusValue status = {UpdateStatus::ok, 0};
+    switch (options.mode) {
+    case UpdateMode::load_update:
+        return load_update(options.file_name, records);
+    case UpdateMode::show_level: {
+        char level[20];
+        status.code = read_file_level(level, options.file_name, records);
+        if (status.code == UpdateStatus::ok)
+            printf("Patch Level %s\n", level);
+        return status;
     }
-    default:
-        printf("ERROR: Programming error, update type = %u\n", static_cast<unsigned>(type));
-        return 0xFFFF;
     }
+    printf("ERROR: Programming error, update type = %u\n", static_cast<unsigned>(options.mode));
+    status.code = UpdateStatus::reported;
+    status.al = 0xFF;
+    return status;
 }

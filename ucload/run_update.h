@@ -2,11 +2,13 @@
 #ifndef FWKIT_UCLOAD_RUN_UPDATE_H
 #define FWKIT_UCLOAD_RUN_UPDATE_H
 
-#include <stdint.h>
+#include "ucload/status_report.h"
+#include "ucload/switches.h"
+#include "ucload/update_records.h"
 
-// Loads the update (kLoadUpdate) or prints "Patch Level XX" (kShowLevel) from
-// `file_name`. The result is a status value for report_status; FFFFh for an
-// unknown mode, which is reported here.
-uint16_t run_update_type(uint16_t type, const char* file_name);
+// Loads the update (load_update) or prints "Patch Level XX" (show_level)
+// from the options' file. The result is the status for report_status;
+// reported for an unknown mode, which is reported here.
+StatusValue run_update_type(const LoaderOptions& options, UpdateRecords* records);
 
 #endif

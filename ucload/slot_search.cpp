@@ -1,37 +1,34 @@
 #include "ucload/slot_search.h"
 
-#include "ucload/update_records.h"
 #include "ucload/update_service.h"
 
 namespace {
 
-constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
-
-// A call fails by its status code alone: BIOSes that return only CF and AH
-// leave AL as it was entered (42h from D042h), and a success must not be taken
-// for a failure, which would end the search as "no slot" and overwrite slot 0.
-uint8_t status_code(uint16_t status) {
-    return static_cast<uint8_t>(status >> 8);
+SlotChoice slot_choice(SlotSearch outcome, uint16_t slot, UpdateStatus failure) {
+    SlotChoice choice;
+    choice.outcome = outcome;
+    choice.slot = slot;
+    choice.failure = failure;
+    return choice;
 }
 
 } // namespace
 
-uint16_t find_slot(uint32_t signature) {
-    uint16_t status = update_service_call(kBiosUpdatePresence, nullptr, 0);
-    if (status_code(status))
-        return kNoSlot + status_code(status);
-    uint16_t n = slot_count;
-    uint16_t best = kNoSlot;
-    while (n != 0) {
+SlotChoice find_slot(uint32_t signature, uint8_t* slot_record) {
+    const ServiceAnswer presence = update_service_call(kBiosUpdatePresence, nullptr, 0);
+    if (presence.status != UpdateStatus::ok)
+        return slot_choice(SlotSearch::failed, 0, presence.status);
+    SlotChoice best = slot_choice(SlotSearch::none_fits, 0, UpdateStatus::ok);
+    for (uint16_t n = presence.si; n != 0;) {
         --n;
-        status = update_service_call(kBiosUpdateRead, slot_record, n);
-        if (status_code(status))
-            return kNoSlot + status_code(status);
+        const ServiceAnswer read = update_service_call(kBiosUpdateRead, slot_record, n);
+        if (read.status != UpdateStatus::ok)
+            return slot_choice(SlotSearch::failed, 0, read.status);
         const uint32_t slot_signature = record_field(slot_record, kRecordSignature);
         if (slot_signature == signature)
-            return n;
-        if (slot_signature == kEmptySlot)
-            best = n;
+            return slot_choice(SlotSearch::found, n, UpdateStatus::ok);
+        if (slot_signature == kEmptySlotSignature)
+            best = slot_choice(SlotSearch::found, n, UpdateStatus::ok);
     }
     return best;
 }

@@ -4,14 +4,24 @@
 
 #include <stdint.h>
 
-enum : uint16_t {
-    kNoSlot = 0xFF00, // no slot holds this processor's update and none is empty
+#include "platform/bios_update.h"
+
+enum class SlotSearch : uint8_t {
+    found,     // `slot` is the one to write
+    none_fits, // no slot holds this processor's update and none is empty
+    failed,    // a call of the service failed with `failure`
 };
 
-// Reads the slots from the highest down. The result is the first slot that
-// holds an update for `signature`, else the lowest empty slot (signature field
-// FFFFFFFFh), else kNoSlot; a failing presence test or slot read ends the
-// search with kNoSlot + its status code (FF01h to FFFFh).
-uint16_t find_slot(uint32_t signature);
+struct SlotChoice {
+    SlotSearch outcome;
+    uint16_t slot;
+    UpdateStatus failure;
+};
+
+// Reads the slots into `slot_record` (2048 bytes) from the highest down. The
+// slot found is the first that holds an update for `signature`, else the
+// lowest empty one (signature field kEmptySlotSignature). A failing presence
+// test or slot read ends the search at once.
+SlotChoice find_slot(uint32_t signature, uint8_t* slot_record);
 
 #endif

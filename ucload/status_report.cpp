@@ -1,51 +1,51 @@
 #include "ucload/status_report.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 
 // The texts are kept exactly as the upgrade batch files expect them, equal
 // pairs (E4h/E7h, E6h/E9h) and the blank of E1h included.
-const STATUS_ENTRY status_table[25] = {
-    {0xE0, "Memory Allocation Error\n"},
-    {0xE1, "Binary File Not Found \n"},
-    {0xE2, "Path Not Found\n"},
-    {0xE3, "No Handles Available\n"},
-    {0xE4, "Access Denied\n"},
-    {0xE5, "Invalid Access Code\n"},
-    {0xE6, "Undefined File Error\n"},
-    {0xE7, "Access Denied\n"},
-    {0xE8, "Invalid File Handle\n"},
-    {0xE9, "Undefined File Error\n"},
-    {0xEA, "File close error\n"},
-    {0x86, "Bios Update Function Not Implemented or not in Real Mode\n"},
-    {0x90, "BIOS Update Function cannot erase NVRAM\n"},
-    {0x91, "BIOS Update Function cannot write NVRAM\n"},
-    {0x92, "BIOS Update Function cannot read NVRAM\n"},
-    {0x93, "No Nvram available for update\n"},
-    {0x94, "Processor stepping not present in this system\n"},
-    {0x95, "Invalid Update Header in File\n"},
-    {0x96, "Update Header failed checksum\n"},
-    {0x97, "Update Rejected by Processor\n"},
-    {0x98, "The Same or more recent revision of the header already exists\n"},
-    {0xC0, "Cannot Allocate Memory for scratchpad 1 area\n"},
-    {0xC1, "Cannot Allocate Memory for scratchpad 2 area\n"},
-    {0xC2, "Cannot Allocate Memory for scratchpad 3 area\n"},
-    {0xC3, "Cannot Allocate Memory for 32K of stack\n"},
+const StatusEntry status_table[25] = {
+    {UpdateStatus::memory_allocation_error, "Memory Allocation Error\n"},
+    {UpdateStatus::file_not_found, "Binary File Not Found \n"},
+    {UpdateStatus::path_not_found, "Path Not Found\n"},
+    {UpdateStatus::no_handles, "No Handles Available\n"},
+    {UpdateStatus::access_denied, "Access Denied\n"},
+    {UpdateStatus::invalid_access_code, "Invalid Access Code\n"},
+    {UpdateStatus::undefined_file_error, "Undefined File Error\n"},
+    {UpdateStatus::access_denied_e7, "Access Denied\n"},
+    {UpdateStatus::invalid_file_handle, "Invalid File Handle\n"},
+    {UpdateStatus::undefined_file_error_e9, "Undefined File Error\n"},
+    {UpdateStatus::file_close_error, "File close error\n"},
+    {UpdateStatus::not_implemented, "Bios Update Function Not Implemented or not in Real Mode\n"},
+    {UpdateStatus::cannot_erase_nvram, "BIOS Update Function cannot erase NVRAM\n"},
+    {UpdateStatus::cannot_write_nvram, "BIOS Update Function cannot write NVRAM\n"},
+    {UpdateStatus::cannot_read_nvram, "BIOS Update Function cannot read NVRAM\n"},
+    {UpdateStatus::no_nvram, "No Nvram available for update\n"},
+    {UpdateStatus::other_processor, "Processor stepping not present in this system\n"},
+    {UpdateStatus::invalid_header, "Invalid Update Header in File\n"},
+    {UpdateStatus::bad_checksum, "Update Header failed checksum\n"},
+    {UpdateStatus::rejected_by_processor, "Update Rejected by Processor\n"},
+    {UpdateStatus::not_newer, "The Same or more recent revision of the header already exists\n"},
+    {UpdateStatus::no_scratch_pad_1, "Cannot Allocate Memory for scratchpad 1 area\n"},
+    {UpdateStatus::no_scratch_pad_2, "Cannot Allocate Memory for scratchpad 2 area\n"},
+    {UpdateStatus::no_scratch_pad_3, "Cannot Allocate Memory for scratchpad 3 area\n"},
+    {UpdateStatus::no_stack, "Cannot Allocate Memory for 32K of stack\n"},
 };
 
-uint16_t report_status(uint16_t status) {
-    const uint8_t code = static_cast<uint8_t>(status >> 8);
-    if (code == 0)
+int report_status(StatusValue status) {
+    if (status.code == UpdateStatus::ok)
         return 0;
-    const STATUS_ENTRY* found = nullptr;
-    for (const STATUS_ENTRY& row : status_table)
-        if (row.code == code) {
+    const StatusEntry* found = nullptr;
+    for (const StatusEntry& row : status_table)
+        if (row.code == status.code) {
             found = &row;
             break;
         }
     if (found)
         printf("\nERROR: %s\n", found->message);
-    else if (code != 0xFF)
-        printf("ERROR: Unknown error code %04X\n", static_cast<unsigned>(status));
-    exit(255);
+    else if (status.code != UpdateStatus::reported)
+        // The 16-bit status as the service's registers gave it: AH, AL.
+        printf("ERROR: Unknown error code %04X\n",
+               static_cast<unsigned>(status.code) << 8 | status.al);
+    return kFailureExitCode;
 }

@@ -4,18 +4,30 @@
 
 #include <stdint.h>
 
-struct STATUS_ENTRY {
-    uint8_t code;
+#include "platform/bios_update.h"
+
+// ucload's exit code for any failure (and for the usage text).
+constexpr int kFailureExitCode = 255;
+
+// What a run of the loader ends with.
+struct StatusValue {
+    UpdateStatus code; // ok: success
+    uint8_t al;        // AL of the service call that gave the code, else 0
+};
+
+struct StatusEntry {
+    UpdateStatus code;
     const char* message; // ends in a newline
 };
 
 // Service codes (86h, 90h-98h), file error codes (E0h-EAh) and memory
 // allocation codes (C0h-C3h), searched from the first row.
-extern const STATUS_ENTRY status_table[25];
+extern const StatusEntry status_table[25];
 
-// 0 when the status code (the high byte of `status`) is 00h. Otherwise prints
-// the row's message, or the unknown-code line (nothing for code FFh, whose
-// failure was reported already), and ends the program with exit code 255.
-uint16_t report_status(uint16_t status);
+// The exit code for `status`: 0 for code ok (AL is not looked at).
+// Otherwise kFailureExitCode, after the row's message, or the unknown-code
+// line with code and AL (nothing for UpdateStatus::reported, whose failure
+// was reported already).
+int report_status(StatusValue status);
 
 #endif

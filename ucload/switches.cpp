@@ -2,40 +2,38 @@
 
 #include <ctype.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "banner/what_string.h"
 #include "platform/host_options.h"
 
-char update_file_name[256] = "ZOK.BIN";
-uint16_t update_type;
-
 namespace {
 
 // What-strings: a search of the program file for the marker finds them; the
 // usage prints them without it.
-const char szBanner[] = "@(#)Ucload Utility, Version 2.00, 10th November 1998 ";
-const char szNotice[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.";
+const char kBanner[] = "@(#)Ucload Utility, Version 2.00, 10th November 1998 ";
+const char kNotice[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.";
+
+const char kDefaultFileName[] = "ZOK.BIN";
 
 // -F:name: the name starts at the fourth character; the third is not looked at.
 // "-F" alone names the empty file.
-bool take_file_name(const char* argument) {
+bool take_file_name(const char* argument, LoaderOptions* options) {
     const char* name = strlen(argument) > 3 ? argument + 3 : "";
-    if (strlen(name) >= sizeof update_file_name) {
+    if (strlen(name) >= sizeof options->file_name) {
         printf("\nERROR: File name longer than %u characters\n\n",
-               static_cast<unsigned>(sizeof update_file_name - 1));
+               static_cast<unsigned>(sizeof options->file_name - 1));
         return false;
     }
-    strcpy(update_file_name, name);
+    strcpy(options->file_name, name);
     return true;
 }
 
 } // namespace
 
 void show_version_text(FILE* to) {
-    print_what_text(to, szBanner);
-    print_what_text(to, szNotice);
+    print_what_text(to, kBanner);
+    print_what_text(to, kNotice);
 }
 
 void show_usage_text(FILE* to) {
@@ -51,11 +49,11 @@ void show_usage_text(FILE* to) {
 
 void show_usage() {
     show_usage_text(stdout);
-    exit(255);
 }
 
-void parse_switches(int argc, char** argv) {
-    update_type = kLoadUpdate;
+SwitchesResult parse_switches(int argc, char** argv, LoaderOptions* options) {
+    options->mode = UpdateMode::load_update;
+    strcpy(options->file_name, kDefaultFileName);
     bool valid = true;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -68,14 +66,13 @@ void parse_switches(int argc, char** argv) {
         switch (name) {
         case '?':
         case 'H':
-            show_usage();
-            break;
+            return SwitchesResult::show_usage;
         case 'F':
-            if (!take_file_name(argument))
+            if (!take_file_name(argument, options))
                 valid = false;
             break;
         case 'V':
-            update_type = kShowLevel;
+            options->mode = UpdateMode::show_level;
             break;
         default:
             printf("\nERROR: Invalid switch '%c'\n\n", argument[1]);
@@ -83,6 +80,5 @@ void parse_switches(int argc, char** argv) {
             break;
         }
     }
-    if (!valid)
-        show_usage();
+    return valid ? SwitchesResult::run : SwitchesResult::show_usage;
 }

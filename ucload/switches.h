@@ -4,21 +4,29 @@
 
 #include <stdint.h>
 
-enum : uint16_t {
-    kLoadUpdate = 0, // write the file's update into the BIOS (the default)
-    kShowLevel = 1,  // only show the revision in the file (-V)
+enum class UpdateMode : uint16_t {
+    load_update = 0, // write the file's update into the BIOS (the default)
+    show_level = 1,  // only show the revision in the file (-V)
 };
 
-// The update file, "ZOK.BIN" unless -F: names another (at most 255 characters).
-extern char update_file_name[256];
-extern uint16_t update_type;
+// What the command line asks for.
+struct LoaderOptions {
+    UpdateMode mode;
+    // The update file, "ZOK.BIN" unless -F: names another (at most 255
+    // characters).
+    char file_name[256];
+};
 
-// Reads the switches -H, -?, -F:name and -V (also with '/', either case).
-// Returns only when every argument was valid; otherwise reports each invalid
-// one and shows the usage.
-void parse_switches(int argc, char** argv);
+enum class SwitchesResult : uint8_t {
+    run,        // every argument was valid
+    show_usage, // -H or -?, or an invalid argument (reported already)
+};
 
-// Prints the banner and the usage text and ends the program (exit code 255).
+// Reads the switches -H, -?, -F:name and -V (also with '/', either case)
+// into *options. Stops at -H or -?; reports each invalid argument.
+SwitchesResult parse_switches(int argc, char** argv, LoaderOptions* options);
+
+// Prints the banner and the usage text (main then ends with exit code 255).
 void show_usage();
 
 #endif

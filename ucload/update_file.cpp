@@ -1,63 +1,75 @@
 #include "ucload/update_file.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 
 #include "cpuid/processor_signature.h"
 #include "platform/file_problem.h"
 #include "ucload/slot_search.h"
-#include "ucload/update_records.h"
 #include "ucload/update_service.h"
 
 namespace {
 
-// "Undefined File Error": the update file is shorter than one record.
-constexpr uint16_t kShortFileStatus = 0xE600;
-
 // The role of the file in the host build's named causes.
 const char kRole[] = "update file";
 
-FILE* open_or_exit(FILE* file, const char* file_name) {
-    if (!file) {
-        perror(file_name);
-        explain_file_problem(kRole, file_name, nullptr);
-        exit(255);
-    }
-    return file;
+StatusValue status_value(UpdateStatus code, uint8_t al) {
+    StatusValue status;
+    status.code = code;
+    status.al = al;
+    return status;
+}
+
+// The system's report for a file that cannot be opened.
+void report_unopened(const char* file_name) {
+    perror(file_name);
+    explain_file_problem(kRole, file_name, nullptr);
 }
 
 } // namespace
 
-uint16_t load_update(const char* file_name) {
+StatusValue load_update(const char* file_name, UpdateRecords* records) {
     // The update file stays open until the program ends; it is only read.
     FILE* file = fopen(file_name, "rb");
     const uint32_t signature = processor_signature();
-    open_or_exit(file, file_name);
-    if (fread(file_record, 1, kRecordBytes, file) < kRecordBytes) {
-        explain_file_problem(kRole, file_name, file);
-        printf("ERROR: Invalid binary file '%s;\n", file_name);
-        return kShortFileStatus;
+    if (!file) {
+        report_unopened(file_name);
+        return status_value(UpdateStatus::reported, 0);
     }
-    uint16_t slot = find_slot(signature);
-    if (slot > kNoSlot)
-        return static_cast<uint16_t>((slot & 0xFF) << 8);
-    if (slot == kNoSlot) {
+    if (fread(records->file_record, 1, kRecordBytes, file) < kRecordBytes) {
+        explain_file_problem(kRole, file_name, file);
+        // Not a typo to fix: the apostrophe before the name and the semicolon
+        // after it are the message as it always was, which the logs of
+        // upgrade runs and the case tables compare byte for byte.
+        printf("ERROR: Invalid binary file '%s;\n", file_name);
+        return status_value(UpdateStatus::undefined_file_error, 0);
+    }
+    const SlotChoice choice = find_slot(signature, records->slot_record);
+    if (choice.outcome == SlotSearch::failed)
+        return status_value(choice.failure, 0);
+    uint16_t slot = choice.slot;
+    if (choice.outcome == SlotSearch::none_fits) {
         printf("WARNING: No slot available, overwriting first one\n");
         slot = 0;
     }
-    return update_service_call(kBiosUpdateWrite, file_record, slot);
+    const ServiceAnswer written = update_service_call(kBiosUpdateWrite, records->file_record, slot);
+    return status_value(written.status, written.al);
 }
 
-void read_file_level(char* level, const char* file_name) {
-    FILE* file = open_or_exit(fopen(file_name, "rb"), file_name);
-    const size_t got = fread(slot_record, 1, kRecordBytes, file);
+UpdateStatus read_file_level(char* level, const char* file_name, UpdateRecords* records) {
+    FILE* file = fopen(file_name, "rb");
+    if (!file) {
+        report_unopened(file_name);
+        return UpdateStatus::reported;
+    }
+    const size_t got = fread(records->slot_record, 1, kRecordBytes, file);
     if (got < kRecordBytes) {
         explain_file_problem(kRole, file_name, file);
         printf("ERROR: Invalid microcode binary file! (%s, %u)\n", file_name,
                static_cast<unsigned>(got));
-        exit(255);
+        return UpdateStatus::reported;
     }
-    to_hex(level, record_field(slot_record, kRecordRevision), 3);
+    to_hex(level, record_field(records->slot_record, kRecordRevision), 3);
+    return UpdateStatus::ok;
 }
 
 char* to_hex(char* buffer, uint32_t value, uint16_t n) {

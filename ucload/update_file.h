@@ -4,16 +4,20 @@
 
 #include <stdint.h>
 
+#include "ucload/status_report.h"
+#include "ucload/update_records.h"
+
 // Writes the first 2048-byte record of `file_name` into the slot that
-// find_slot chooses (slot 0, with a warning, when none fits). The result is a
-// status value (status code in the high byte); E600h for a file shorter than
-// one record. A file that cannot be opened ends the program (exit code 255).
-uint16_t load_update(const char* file_name);
+// find_slot chooses (slot 0, with a warning, when none fits). The result is
+// the status of the search or the write; undefined_file_error for a file
+// shorter than one record; reported for a file that cannot be opened (the
+// system's report is printed).
+StatusValue load_update(const char* file_name, UpdateRecords* records);
 
 // Puts the low 8 bits of the update revision of `file_name`'s record into
-// `level` (at least 3 characters) as two hexadecimal digits. A file that
-// cannot be opened or is shorter than one record ends the program.
-void read_file_level(char* level, const char* file_name);
+// `level` (at least 3 characters) as two hexadecimal digits: ok. A file that
+// cannot be opened or is shorter than one record is reported here: reported.
+UpdateStatus read_file_level(char* level, const char* file_name, UpdateRecords* records);
 
 // Writes the n - 1 low hexadecimal digits of `value` (upper case, most
 // significant first) and a NUL into `buffer`; returns it.

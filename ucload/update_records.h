@@ -4,11 +4,13 @@
 
 #include <stdint.h>
 
-#include "platform/bios_update.h"
+#include "platform/update_record.h"
 
-// Load mode: the update file's record, handed to the write.
-extern uint8_t file_record[kRecordBytes];
-// Each slot read by the slot search; in show mode, the update file's record.
-extern uint8_t slot_record[kRecordBytes];
+struct UpdateRecords {
+    // Load mode: the update file's record, handed to the write.
+    uint8_t file_record[kRecordBytes];
+    // Each slot read by the slot search; in show mode, the update file's record.
+    uint8_t slot_record[kRecordBytes];
+};
 
 #endif

@@ -4,14 +4,18 @@
 
 #include <stdint.h>
 
-// SI as the service returned it from the last call; after the presence test,
-// the number of update slots.
-extern uint16_t slot_count;
+#include "platform/bios_update.h"
 
-// Calls sub-function `function` with `buffer` (a 2048-byte record, or nullptr
-// for 0000:0000) and `slot`. The result is the status value: the status code in
-// the high byte (00h on success), the service's AL in the low byte. Port 80h
-// receives 80h before the call and the status code after it.
-uint16_t update_service_call(uint8_t function, uint8_t* buffer, uint16_t slot);
+// What the service answered to one call.
+struct ServiceAnswer {
+    UpdateStatus status; // ok when CF came back clear, else AH
+    uint8_t al;          // whatever the service left in AL
+    uint16_t si;         // SI as returned: after the presence test, the number of update slots
+};
+
+// Calls sub-function `function` (kBiosUpdate...) with `buffer` (a 2048-byte
+// record, or nullptr for 0000:0000) and `slot`. Port 80h receives 80h before
+// the call and the status code after it.
+ServiceAnswer update_service_call(uint8_t function, uint8_t* buffer, uint16_t slot);
 
 #endif

@@ -1,13 +1,13 @@
-// The update file and the slot search against the service model: a machine
-// of fuzzed processor signature and update storage (0 to 4 slots) and a fuzzed
-// update file, loaded by load_update (or shown by read_file_level) with the
-// service answering through the same record checks as the host's service
-// (update_record_check.h). Records are given valid checksums on request, so
-// that the search meets writes the service accepts.
+// The update file and the slot search against the host's BIOS update
+// service: a machine directory whose nvram.bin is a fuzzed update storage
+// (0 to 4 slots, or none), a fuzzed processor signature and a fuzzed update
+// file, loaded by load_update (or shown by read_file_level). Records are
+// given valid checksums on request, so that the search meets writes the
+// service accepts.
 // Properties: a file shorter than one record writes nothing; otherwise the
 // record goes to the slot that holds this processor's update (the highest
 // such), else to the lowest empty slot, else to slot 0; the storage changes
-// only there, and only when the checks allow it.
+// only there, and only when the service's checks allow it.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <unistd.h>
@@ -23,20 +23,19 @@
 #include "fuzz/support/exit_trap.h"
 #include "platform/bios_update.h"
 #include "platform/cpuid.h"
-#include "platform/update_record_check.h"
+#include "platform/host/bios_update_model.h"
 #include "platform/ports.h"
 #include "ucload/update_file.h"
 
+extern "C" FILE* __real_fopen(const char* name, const char* mode);
+
 namespace {
 
-constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+constexpr uint32_t kEmpty = kEmptySlotSignature;
 
-struct Service {
-    bool present = true;
-    uint32_t cpu = 0;
-    std::vector<uint8_t> nvram; // slots back to back
-    std::vector<int> writes;    // slots the loader asked to write
-} g_service;
+std::string g_dir;  // the machine directory
+uint32_t g_cpu = 0; // the processor signature of this input
+size_t g_slots = 0; // in nvram.bin
 
 void put32(uint8_t* record, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -64,53 +63,44 @@ std::vector<uint8_t> make_record(FuzzedDataProvider* in, uint32_t cpu) {
     return r;
 }
 
-size_t slot_count() {
-    return g_service.nvram.size() / kRecordBytes;
+// Writes `bytes` as the file at `path`, or removes it (`there` false).
+bool store(const std::string& path, bool there, const std::string& bytes) {
+    unlink(path.c_str());
+    if (!there)
+        return true;
+    FILE* f = __real_fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::vector<uint8_t> read_nvram() {
+    std::vector<uint8_t> bytes;
+    if (FILE* f = __real_fopen((g_dir + "/nvram.bin").c_str(), "rb")) {
+        uint8_t chunk[4096];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        std::fclose(f);
+    }
+    return bytes;
 }
 
 } // namespace
 
-// The service model.
-void bios_int15_d042(Int15D042Regs* regs) {
-    regs->al = 0x42;
-    regs->si_out = regs->si;
-    uint8_t status = 0;
-    if (!g_service.present) {
-        status = 0x86;
-    } else if (regs->bl == kBiosUpdatePresence) {
-        regs->si_out = static_cast<uint16_t>(slot_count());
-    } else if (regs->bl == kBiosUpdateRead) {
-        fuzz_check(regs->record != nullptr, "a slot is read into a buffer");
-        if (regs->si >= slot_count())
-            status = 0x92;
-        else
-            std::memcpy(regs->record, &g_service.nvram[regs->si * size_t{kRecordBytes}],
-                        kRecordBytes);
-    } else if (regs->bl == kBiosUpdateWrite) {
-        fuzz_check(regs->record != nullptr, "a slot is written from a buffer");
-        g_service.writes.push_back(regs->si);
-        status = static_cast<uint8_t>(check_update_write(
-            regs->record, g_service.cpu, g_service.nvram.data(), slot_count(), regs->si));
-        if (status == 0)
-            std::memcpy(&g_service.nvram[regs->si * size_t{kRecordBytes}], regs->record,
-                        kRecordBytes);
-    } else {
-        status = 0x86;
-    }
-    regs->carry = status != 0;
-    regs->ah = status;
-}
-
+// The processor: the host's binding reads the machine's cpuid file once a
+// process, so each input's signature is answered here.
 uint32_t cpuid_leaf1_eax() {
-    return g_service.cpu;
+    return g_cpu;
 }
 
+// The diagnostic port: the port model's ports.log would grow without end.
 void port_out8(uint16_t, uint8_t) {}
 
 // The loader keeps its update file open until the program ends; here the
 // run ends instead, so the files it opened are closed after it (fopen and
 // fclose are wrapped to know them).
-extern "C" FILE* __real_fopen(const char* name, const char* mode);
 extern "C" int __real_fclose(FILE* file);
 namespace {
 std::vector<FILE*> g_open;
@@ -126,79 +116,101 @@ extern "C" int __wrap_fclose(FILE* file) {
     return __real_fclose(file);
 }
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char pattern[] = "/tmp/fwkit-fuzz-update-XXXXXX";
+    if (!mkdtemp(pattern))
+        std::abort();
+    g_dir = pattern;
+    setenv("FWKIT_MACHINE", pattern, 1);
+    std::atexit([] {
+        for (const char* name : {"nvram.bin", "ZOK.BIN"})
+            unlink((g_dir + "/" + name).c_str());
+        rmdir(g_dir.c_str());
+    });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static char path[] = "/tmp/fwkit-fuzz-update-XXXXXX";
-    static const int fd = mkstemp(path);
-    static const int removed = std::atexit([] { unlink(path); });
-    (void)removed;
-    if (fd < 0)
-        return 0;
     FuzzedDataProvider in(data, size);
-    g_service = Service{};
-    g_service.present = in.ConsumeIntegral<uint8_t>() != 0xFF;
+    const bool present = in.ConsumeIntegral<uint8_t>() != 0xFF;
     // Signatures as processors report them: the reserved bits 14-15 and
     // 28-31 are 0; often one of the P6 era, sometimes a wider one.
     const uint32_t p6[] = {0x0633, 0x0652, 0x0683, 0x0686};
     const uint8_t which = in.ConsumeIntegral<uint8_t>();
-    g_service.cpu = which < 192 ? p6[which % 4] : in.ConsumeIntegral<uint32_t>() & 0x0FFF3FFFu;
-    const size_t slots = in.ConsumeIntegralInRange<size_t>(0, 4);
-    for (size_t i = 0; i < slots; ++i) {
-        const std::vector<uint8_t> r = make_record(&in, g_service.cpu);
-        g_service.nvram.insert(g_service.nvram.end(), r.begin(), r.end());
+    g_cpu = which < 192 ? p6[which % 4] : in.ConsumeIntegral<uint32_t>() & 0x0FFF3FFFu;
+    g_slots = in.ConsumeIntegralInRange<size_t>(0, 4);
+    std::string nvram;
+    for (size_t i = 0; i < g_slots; ++i) {
+        const std::vector<uint8_t> r = make_record(&in, g_cpu);
+        nvram.append(r.begin(), r.end());
     }
     const bool show_level = in.ConsumeIntegral<uint8_t>() < 32;
-    std::vector<uint8_t> file = make_record(&in, g_service.cpu);
+    std::vector<uint8_t> file = make_record(&in, g_cpu);
     if (in.ConsumeIntegral<uint8_t>() < 16)
         file.resize(in.ConsumeIntegralInRange<size_t>(0, kRecordBytes - 1));
-    if (ftruncate(fd, 0) != 0 ||
-        pwrite(fd, file.data(), file.size(), 0) != static_cast<ssize_t>(file.size()))
+    const std::string path = g_dir + "/ZOK.BIN";
+    if (!store(g_dir + "/nvram.bin", present, nvram) ||
+        !store(path, true, std::string(file.begin(), file.end())))
         return 0;
+    restart_bios_update_model();
 
-    const std::vector<uint8_t> before = g_service.nvram;
-    uint16_t status = 0;
+    const std::vector<uint8_t> before = read_nvram();
+    static UpdateRecords records;
+    StatusValue status = {UpdateStatus::ok, 0};
+    UpdateStatus shown = UpdateStatus::ok;
     const TrappedRun run = run_trapped([&] {
         if (show_level) {
             char level[3];
-            read_file_level(level, path);
+            shown = read_file_level(level, path.c_str(), &records);
+            if (shown != UpdateStatus::ok)
+                return;
             fuzz_check(file.size() == kRecordBytes, "a level is shown only for a whole record");
             char want[3];
             std::snprintf(want, sizeof want, "%02X", file[kRecordRevision]);
             fuzz_check(std::strcmp(level, want) == 0, "the level is the revision's low byte");
         } else {
-            status = load_update(path);
+            status = load_update(path.c_str(), &records);
         }
     });
     while (!g_open.empty())
         fclose(g_open.back());
+    std::vector<int> writes;
+    for (const BiosUpdateCall& call : bios_update_calls())
+        if (call.function == kBiosUpdateWrite)
+            writes.push_back(call.slot);
+    const std::vector<uint8_t> after = read_nvram();
+    fuzz_check(!run.exited, "a readable file is loaded or shown without ending the program");
     if (show_level) {
-        fuzz_check(run.exited == (file.size() < kRecordBytes),
-                   "a short file ends the level display");
-        fuzz_check(g_service.writes.empty(), "showing the level writes nothing");
+        fuzz_check((shown == UpdateStatus::reported) == (file.size() < kRecordBytes),
+                   "a short file is reported instead of a level");
+        fuzz_check(bios_update_calls().empty() && after == before,
+                   "showing the level asks nothing of the service");
         return 0;
     }
-    fuzz_check(!run.exited, "loading a readable file returns its status");
-    if (file.size() < kRecordBytes || !g_service.present) {
-        fuzz_check(g_service.writes.empty() && g_service.nvram == before, "nothing is written");
-        fuzz_check(status == (file.size() < kRecordBytes ? 0xE600 : 0x8600),
+    if (file.size() < kRecordBytes || !present) {
+        fuzz_check(writes.empty() && after == before, "nothing is written");
+        fuzz_check(status.code == (file.size() < kRecordBytes ? UpdateStatus::undefined_file_error
+                                                              : UpdateStatus::not_implemented),
                    "the status tells why");
         return 0;
     }
     // The slot the loader must choose.
     int want = -1;
-    for (size_t n = slot_count(); n-- > 0 && want < 0;)
-        if (record_field(&before[n * kRecordBytes], kRecordSignature) == g_service.cpu)
+    for (size_t n = g_slots; n-- > 0 && want < 0;)
+        if (record_field(&before[n * kRecordBytes], kRecordSignature) == g_cpu)
             want = static_cast<int>(n);
-    for (size_t n = 0; n < slot_count() && want < 0; ++n)
+    for (size_t n = 0; n < g_slots && want < 0; ++n)
         if (record_field(&before[n * kRecordBytes], kRecordSignature) == kEmpty)
             want = static_cast<int>(n);
     if (want < 0)
         want = 0;
-    fuzz_check(g_service.writes.size() == 1 && g_service.writes[0] == want,
+    fuzz_check(writes.size() == 1 && writes[0] == want,
                "the record goes to this processor's slot, else the lowest empty one, else slot 0");
-    for (size_t n = 0; n < slot_count(); ++n)
-        if (static_cast<int>(n) != want || (status >> 8) != 0)
-            fuzz_check(std::memcmp(&before[n * kRecordBytes], &g_service.nvram[n * kRecordBytes],
-                                   kRecordBytes) == 0,
-                       "no other slot changes, and a refused write changes none");
+    fuzz_check(after.size() == before.size(), "the storage keeps its size");
+    for (size_t n = 0; n < g_slots; ++n)
+        if (static_cast<int>(n) != want || status.code != UpdateStatus::ok)
+            fuzz_check(
+                std::memcmp(&before[n * kRecordBytes], &after[n * kRecordBytes], kRecordBytes) == 0,
+                "no other slot changes, and a refused write changes none");
     return 0;
 }

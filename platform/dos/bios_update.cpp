@@ -2,23 +2,21 @@
 //
 // The service's memory is static: two 64 KB scratch pads and a 32 KB stack
 // directly behind the program's 64 KB segment, reserved by the .EXE header
-// (__dos_far_paras, platform/dos/programs.txt; a .COM cannot link this
-// file). The call saves the flags, disables interrupts, moves SS:SP to the
-// top of its own stack with the old SS and SP pushed there, raises the
-// interrupt, restores SS before SP and then the flags.
+// (__dos_far_paras; its size is update_service_memory.h's, which
+// platform/dos/programs.txt names; a .COM cannot link this file). The call
+// saves the flags, disables interrupts, moves SS:SP to the top of its own
+// stack with the old SS and SP pushed there, raises the interrupt, restores
+// SS before SP and then the flags.
 #include "platform/bios_update.h"
 
 #include "platform/dos/far.h"
+#include "platform/dos/update_service_memory.h"
 
 extern "C" char __dos_far_paras[]; // a linker symbol: its address is the count
 
 namespace {
 
-const uint16_t kPad1 = 0x1000;   // paragraphs from DS: the first scratch pad
-const uint16_t kPad2 = 0x2000;   // the second one
-const uint16_t kStack = 0x3000;  // the stack, 32 KB
-const uint16_t kNeeded = 0x2800; // paragraphs behind the 64 KB segment
-const uint8_t kNoScratch = 0xC0; // "Cannot Allocate Memory for scratchpad 1 area"
+const uint16_t kFarFromDs = 0x1000; // the far memory begins behind DS's 64 KB
 
 // The register set of one call, in static memory so that the code between
 // the two stack switches reaches it through DS alone.
@@ -29,9 +27,9 @@ uint16_t out_ax, out_si, out_carry;
 
 void bios_int15_d042(Int15D042Regs* regs) {
     uint16_t ds = near_segment();
-    if (reinterpret_cast<uintptr_t>(__dos_far_paras) < kNeeded) {
+    if (reinterpret_cast<uintptr_t>(__dos_far_paras) < kUpdateServiceFarParas) {
         regs->carry = true;
-        regs->ah = kNoScratch;
+        regs->ah = static_cast<uint8_t>(UpdateStatus::no_scratch_pad_1);
         regs->al = 0;
         regs->si_out = regs->si;
         return;
@@ -40,9 +38,10 @@ void bios_int15_d042(Int15D042Regs* regs) {
     call_si = regs->si;
     call_es = regs->record ? ds : 0;
     call_di = regs->record ? static_cast<uint16_t>(reinterpret_cast<uintptr_t>(regs->record)) : 0;
-    call_cx = regs->cx = static_cast<uint16_t>(ds + kPad1);
-    call_dx = regs->dx = static_cast<uint16_t>(ds + kPad2);
-    call_ss = static_cast<uint16_t>(ds + kStack);
+    const uint16_t far_memory = static_cast<uint16_t>(ds + kFarFromDs);
+    call_cx = regs->cx = static_cast<uint16_t>(far_memory + kScratchPad1Para);
+    call_dx = regs->dx = static_cast<uint16_t>(far_memory + kScratchPad2Para);
+    call_ss = static_cast<uint16_t>(far_memory + kServiceStackPara);
     call_ax = 0xD042;
     asm volatile("pushl %%ebp\n\t"
                  "pushw %%es\n\t"
@@ -51,7 +50,7 @@ void bios_int15_d042(Int15D042Regs* regs) {
                  "movw %%ss, %%ax\n\t"
                  "movw %%sp, %%cx\n\t"
                  "movw %[ss], %%ss\n\t"
-                 "movl $0x8000, %%esp\n\t"
+                 "movl %[sp], %%esp\n\t"
                  "pushw %%ax\n\t"
                  "pushw %%cx\n\t"
                  "movw %[es], %%es\n\t"
@@ -78,7 +77,8 @@ void bios_int15_d042(Int15D042Regs* regs) {
                  "popl %%ebp"
                  : [oax] "=m"(out_ax), [osi] "=m"(out_si), [ocarry] "=m"(out_carry)
                  : [ss] "m"(call_ss), [es] "m"(call_es), [di] "m"(call_di), [si] "m"(call_si),
-                   [bx] "m"(call_bx), [dx] "m"(call_dx), [cx] "m"(call_cx), [ax] "m"(call_ax)
+                   [bx] "m"(call_bx), [dx] "m"(call_dx), [cx] "m"(call_cx), [ax] "m"(call_ax),
+                   [sp] "i"(kServiceStackBytes)
                  : "eax", "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
     regs->carry = out_carry != 0;
     regs->ah = out_ax >> 8;

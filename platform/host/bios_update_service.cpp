@@ -21,11 +21,15 @@
 // program ends, so loaders that run in parallel on one machine take turns at
 // the whole search-and-write and none writes over another's result.
 //
-// Like the BIOSes the loader was written for, the service sets only CF and AH:
-// AL stays 42h from AX = D042h, and SI is returned as given except after the
-// presence test.
+// Like the BIOSes the loader was written for, the service sets only CF, and
+// AH on failure: AX stays D042h on success (AL 42h always), and SI is
+// returned as given except after the presence test.
+//
+// In-process tests start it over, inject a failing NVRAM and read back the
+// calls through bios_update_model.h.
 #include "platform/bios_update.h"
 #include "platform/cpuid.h"
+#include "platform/host/bios_update_model.h"
 #include "platform/host/host_warning.h"
 #include "platform/host/locked_file.h"
 #include "platform/host/machine.h"
@@ -40,15 +44,9 @@
 
 namespace {
 
-enum : uint8_t {
-    kNotImplemented = 0x86,
-    kCannotWrite = 0x91,
-    kCannotRead = 0x92,
-};
-
-// The loader takes slot numbers 0000h to FEFFh (FF00h and above stand for
-// "no slot" and the service's failures), so a storage holds at most FF00h
-// slots.
+// At most FF00h slots (README.md, the machine model), so that slot numbers
+// FF00h and above, which callers of the interface have used to mean "no slot"
+// and failures, never name a slot.
 constexpr uint64_t kMaxSlots = 0xFF00;
 
 struct Storage {
@@ -59,6 +57,20 @@ struct Storage {
 };
 
 Storage storage;
+
+// What tests configure and watch (bios_update_model.h).
+struct Watch {
+    bool faulty = false;
+    BiosUpdateFault fault = {};
+    std::vector<BiosUpdateCall> calls;
+};
+
+Watch watch;
+
+bool fault_hits(const Int15D042Regs* regs) {
+    return watch.faulty && regs->bl == watch.fault.function &&
+           (regs->bl == kBiosUpdatePresence || regs->si == watch.fault.slot);
+}
 
 void warn(const char* rule, int error) {
     host_warning_for(storage.path.c_str(), rule, error);
@@ -105,50 +117,69 @@ bool load_storage() {
     return true;
 }
 
-void answer(Int15D042Regs* regs, uint8_t status) {
-    regs->carry = status != 0;
-    regs->ah = status;
+// CF and, on failure, AH: on success AX stays D042h as the caller loaded it.
+void answer(Int15D042Regs* regs, UpdateStatus status) {
+    regs->carry = status != UpdateStatus::ok;
+    regs->ah = regs->carry ? static_cast<uint8_t>(status) : uint8_t{0xD0};
 }
 
-uint8_t serve(Int15D042Regs* regs) {
+UpdateStatus serve(Int15D042Regs* regs) {
     std::vector<uint8_t>& nvram = storage.bytes;
     const size_t slots = nvram.size() / kRecordBytes;
     switch (regs->bl) {
     case kBiosUpdatePresence:
         regs->si_out = static_cast<uint16_t>(slots);
-        return 0;
+        return UpdateStatus::ok;
     case kBiosUpdateRead:
         if (!regs->record || regs->si >= slots)
-            return kCannotRead;
+            return UpdateStatus::cannot_read_nvram;
         std::memcpy(regs->record, nvram.data() + regs->si * size_t{kRecordBytes}, kRecordBytes);
-        return 0;
+        return UpdateStatus::ok;
     case kBiosUpdateWrite: {
         if (!regs->record)
-            return kCannotWrite;
-        UpdateCheck check =
+            return UpdateStatus::cannot_write_nvram;
+        const UpdateStatus check =
             check_update_write(regs->record, cpuid_leaf1_eax() & kProcessorSignatureBits,
                                nvram.data(), slots, regs->si);
-        if (check != UpdateCheck::ok)
-            return static_cast<uint8_t>(check);
+        if (check != UpdateStatus::ok)
+            return check;
         std::vector<uint8_t> next = nvram;
         std::memcpy(next.data() + regs->si * size_t{kRecordBytes}, regs->record, kRecordBytes);
         FileProblem problem;
         if (!storage.file.replace(next.data(), next.size(), &problem)) {
             warn(problem.rule, problem.error);
-            return kCannotWrite;
+            return UpdateStatus::cannot_write_nvram;
         }
         nvram.swap(next);
-        return 0;
+        return UpdateStatus::ok;
     }
     default:
-        return kNotImplemented;
+        return UpdateStatus::not_implemented;
     }
 }
 
 } // namespace
 
 void bios_int15_d042(Int15D042Regs* regs) {
+    watch.calls.push_back(BiosUpdateCall{regs->bl, regs->si});
     regs->al = 0x42;
     regs->si_out = regs->si;
-    answer(regs, load_storage() ? serve(regs) : uint8_t{kNotImplemented});
+    if (fault_hits(regs))
+        answer(regs, watch.fault.status);
+    else
+        answer(regs, load_storage() ? serve(regs) : UpdateStatus::not_implemented);
+}
+
+void restart_bios_update_model(const BiosUpdateFault* fault) {
+    storage.file.close();
+    storage.tried = false;
+    storage.path.clear();
+    storage.bytes.clear();
+    watch.faulty = fault != nullptr;
+    watch.fault = fault ? *fault : BiosUpdateFault{};
+    watch.calls.clear();
+}
+
+const std::vector<BiosUpdateCall>& bios_update_calls() {
+    return watch.calls;
 }

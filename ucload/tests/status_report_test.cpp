@@ -3,18 +3,23 @@
 
 #include "ucload/status_report.h"
 #include "ucload/tests/run_to_end.h"
-#include "ucload/tests/service_model.h"
+#include "ucload/tests/service_machine.h"
+#include "ucload/tests/update_record_builder.h"
 #include "ucload/update_service.h"
 
 namespace {
 
 struct StatusCase {
-    uint16_t status;
-    bool returns; // success: result 0, nothing printed
+    uint16_t status; // code, AL
+    bool success;    // exit code 0, nothing printed
     const char* out;
 };
 
-TEST(ReportStatus, PrintsTheRowOrTheUnknownLineAndEnds) {
+StatusValue status_value(uint16_t status) {
+    return StatusValue{static_cast<UpdateStatus>(status >> 8), static_cast<uint8_t>(status)};
+}
+
+TEST(ReportStatus, PrintsTheRowOrTheUnknownLineAndGivesTheExitCode) {
     const StatusCase cases[] = {
         {0x0000, true, ""},
         {0x0042, true, ""},
@@ -30,9 +35,9 @@ TEST(ReportStatus, PrintsTheRowOrTheUnknownLineAndEnds) {
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.status);
-        Ending e = run_to_end([&] { return report_status(c.status); });
-        EXPECT_EQ(e.returned, c.returns);
-        EXPECT_EQ(e.result, c.returns ? 0 : 255);
+        Ending e = run_to_end([&] { return report_status(status_value(c.status)); });
+        EXPECT_TRUE(e.returned);
+        EXPECT_EQ(e.result, c.success ? 0 : 255);
         EXPECT_EQ(e.out, c.out);
         EXPECT_EQ(e.err, "");
     }
@@ -40,7 +45,7 @@ TEST(ReportStatus, PrintsTheRowOrTheUnknownLineAndEnds) {
 
 TEST(ReportStatus, EqualTextsForTheTwoPairs) {
     auto text = [](uint16_t status) {
-        return run_to_end([&] { return report_status(status); }).out;
+        return run_to_end([&] { return report_status(status_value(status)); }).out;
     };
     EXPECT_EQ(text(0xE400), "\nERROR: Access Denied\n\n");
     EXPECT_EQ(text(0xE700), text(0xE400));
@@ -48,23 +53,24 @@ TEST(ReportStatus, EqualTextsForTheTwoPairs) {
     EXPECT_EQ(text(0xE900), text(0xE600));
 }
 
-// The status value: the code in the high byte only when the carry is set,
-// the service's AL in the low byte; port 80h gets 80h, then the code.
-TEST(UpdateServiceCall, StatusValuePortWritesAndSlotCount) {
-    service = ServiceModel{};
-    service.slots.assign(3, std::string(2048, '\xFF'));
-    EXPECT_EQ(update_service_call(0x00, nullptr, 7), 0x0042);
-    EXPECT_EQ(slot_count, 3);
+// The answer: the status code only when the carry is set, the service's AL
+// and SI as returned; port 80h gets 80h, then the code.
+TEST(UpdateServiceCall, AnswerPortWritesAndSlotCount) {
+    const BiosUpdateFault fault = {kBiosUpdateRead, 1, UpdateStatus::cannot_read_nvram};
+    start_machine({empty_slot(), empty_slot(), empty_slot()}, true, &fault);
+    ServiceAnswer answer = update_service_call(kBiosUpdatePresence, nullptr, 7);
+    EXPECT_EQ(answer.status, UpdateStatus::ok);
+    EXPECT_EQ(answer.al, 0x42);
+    EXPECT_EQ(answer.si, 3);
 
-    service.fail_function = 0x03;
-    service.fail_slot = 1;
-    service.fail_code = 0x92;
-    uint8_t buffer[2048];
-    EXPECT_EQ(update_service_call(0x03, buffer, 1), 0x9242);
-    EXPECT_EQ(slot_count, 1); // SI as returned, whatever the call
+    uint8_t buffer[kRecordBytes];
+    answer = update_service_call(kBiosUpdateRead, buffer, 1);
+    EXPECT_EQ(answer.status, UpdateStatus::cannot_read_nvram);
+    EXPECT_EQ(answer.al, 0x42);
+    EXPECT_EQ(answer.si, 1); // SI as returned, whatever the call
 
-    EXPECT_EQ(service.port80, (std::vector<uint8_t>{0x80, 0x00, 0x80, 0x92}));
-    EXPECT_EQ(service.calls, (std::vector<std::pair<uint8_t, uint16_t>>{{0x00, 7}, {0x03, 1}}));
+    EXPECT_EQ(post_codes(), (std::vector<uint8_t>{0x80, 0x00, 0x80, 0x92}));
+    EXPECT_EQ(service_calls(), (std::vector<std::pair<uint8_t, uint16_t>>{{0x00, 7}, {0x03, 1}}));
 }
 
 } // namespace

@@ -83,8 +83,9 @@ TEST(UcloadLoad, FullSignatureChoosesTheSlot) {
         const char* cpuid;
         uint32_t signature; // of the stored and the new update
     } cases[] = {
-        {"10652", 0x00010652},
-        {"F000C652", 0x0652},
+        {"10652", 0x00010652},    // extended model
+        {"0FF00F00", 0x0FF00F00}, // extended family
+        {"F000C652", 0x0652},     // reserved bits only
         {"0FFF3FFF", 0x0FFF3FFF},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include "ucload/tests/update_record_builder.h"
 
+#include "platform/update_record.h"
+
 namespace {
 
 void put32(std::string& bytes, size_t at, uint32_t value) {
@@ -17,22 +19,22 @@ uint32_t get32(const std::string& bytes, size_t at) {
 } // namespace
 
 std::string update_record(const RecordFields& fields) {
-    std::string r(2048, '\0');
-    put32(r, 0, fields.header_version);
-    put32(r, 4, fields.revision);
-    put32(r, 8, 0x11101998);
-    put32(r, 12, fields.signature);
-    put32(r, 20, fields.loader_revision);
-    put32(r, 24, 0x01);
-    for (size_t at = 48; at < r.size(); ++at)
+    std::string r(kRecordBytes, '\0');
+    put32(r, kRecordHeaderVersion, fields.header_version);
+    put32(r, kRecordRevision, fields.revision);
+    put32(r, kRecordDate, 0x11101998);
+    put32(r, kRecordSignature, fields.signature);
+    put32(r, kRecordLoaderRevision, fields.loader_revision);
+    put32(r, kRecordProcessorFlags, 0x01);
+    for (size_t at = kRecordHeaderBytes; at < r.size(); ++at)
         r[at] = static_cast<char>(at * 7 + fields.revision);
     uint32_t sum = 0;
     for (size_t at = 0; at < r.size(); at += 4)
         sum += get32(r, at);
-    put32(r, 16, 0u - sum + (fields.good_checksum ? 0 : 1));
+    put32(r, kRecordChecksum, 0u - sum + (fields.good_checksum ? 0 : 1));
     return r;
 }
 
 std::string empty_slot() {
-    return std::string(2048, '\xFF');
+    return std::string(kRecordBytes, '\xFF');
 }

@@ -7,10 +7,8 @@
 namespace {
 
 constexpr uint16_t kInterruptFlag = 0x0200;
-constexpr uint16_t kStackBytes = 0x8000;
-constexpr uint32_t kScratchBytes = 0x10000;
-constexpr uint16_t kEntrySp = 0x7FFC; // SP = 8000h, then the old SS and SP pushed
-constexpr uint16_t kSavedSp = 0x7FFC, kSavedSs = 0x7FFE;
+constexpr uint16_t kEntrySp = kServiceStackBytes - 4; // the old SS and SP pushed
+constexpr uint16_t kSavedSp = kEntrySp, kSavedSs = kEntrySp + 2;
 constexpr uint16_t kMaxBlocks = 1024; // a chain longer than this is broken
 
 // Linear addresses [start, end).
@@ -92,8 +90,8 @@ bool check_caller(const CallerRegs& r, bool with_record) {
     if (r.flags & kInterruptFlag)
         log_line("violation: interrupts enabled at the call (FLAGS %04X)", r.flags);
 
-    const Span stack = span(r.ss, 0, kStackBytes);
-    const Span pads[2] = {span(r.cx, 0, kScratchBytes), span(r.dx, 0, kScratchBytes)};
+    const Span stack = span(r.ss, 0, kServiceStackBytes);
+    const Span pads[2] = {span(r.cx, 0, kScratchPadBytes), span(r.dx, 0, kScratchPadBytes)};
     if (r.sp != kEntrySp)
         log_line("violation: SS:SP = %04X:%04X at the call, not the stack switch's SP = 7FFC", r.ss,
                  r.sp);

@@ -1,6 +1,6 @@
 // The service's sub-functions over ServiceState, as the host's model answers
-// them (platform/host/bios_update_service.cpp): only CF and AH change (AL
-// stays 42h from AX = D042h), SI changes only in the presence test, a read or
+// them (platform/host/bios_update_service.cpp): only CF changes, and AH on
+// failure (AX stays D042h on success), SI changes only in the presence test, a read or
 // write of a slot index beyond the slots answers 92h or 93h, anything else 86h.
 #include "tests/dos/update_service/service.h"
 
@@ -16,12 +16,6 @@
 ServiceState service_state;
 
 namespace {
-
-enum : uint8_t {
-    kNotImplemented = 0x86,
-    kCannotWrite = 0x91,
-    kCannotRead = 0x92,
-};
 
 const char kLogFull[] = "log full\n";
 
@@ -52,41 +46,41 @@ CallerRegs caller_regs(const CallFrame& f) {
     return r;
 }
 
-uint8_t serve(CallFrame& f) {
+UpdateStatus serve(CallFrame& f) {
     const uint8_t function = static_cast<uint8_t>(f.ebx);
     const uint16_t index = static_cast<uint16_t>(f.esi);
     const bool with_record = function == kBiosUpdateRead || function == kBiosUpdateWrite;
     const bool record_usable = check_caller(caller_regs(f), with_record);
     const uint32_t record = far_linear(f.es, static_cast<uint16_t>(f.edi));
-    uint8_t status = 0;
+    UpdateStatus status = UpdateStatus::ok;
     switch (function) {
     case kBiosUpdatePresence:
         set_low16(&f.esi, service_state.slot_count);
         log_line("presence -> 00, %u slots", service_state.slot_count);
-        return 0;
+        return UpdateStatus::ok;
     case kBiosUpdateRead:
         if (!record_usable || index >= service_state.slot_count)
-            status = kCannotRead;
+            status = UpdateStatus::cannot_read_nvram;
         else
             far_copy_out(record, slot(index), kRecordBytes);
-        log_line("read slot %u -> %02X", index, status);
+        log_line("read slot %u -> %02X", index, static_cast<unsigned>(status));
         return status;
     case kBiosUpdateWrite:
         if (!record_usable) {
-            status = kCannotWrite;
+            status = UpdateStatus::cannot_write_nvram;
         } else {
             far_copy_in(record_in, record, kRecordBytes);
-            status = static_cast<uint8_t>(check_update_write(record_in, service_state.signature,
-                                                             service_state.slots,
-                                                             service_state.slot_count, index));
-            if (status == 0)
+            status = check_update_write(record_in, service_state.signature, service_state.slots,
+                                        service_state.slot_count, index);
+            if (status == UpdateStatus::ok)
                 memcpy(slot(index), record_in, kRecordBytes);
         }
-        log_line("write slot %u -> %02X", index, status);
+        log_line("write slot %u -> %02X", index, static_cast<unsigned>(status));
         return status;
     default:
-        log_line("sub-function %02X -> %02X", function, kNotImplemented);
-        return kNotImplemented;
+        log_line("sub-function %02X -> %02X", function,
+                 static_cast<unsigned>(UpdateStatus::not_implemented));
+        return UpdateStatus::not_implemented;
     }
 }
 
@@ -116,16 +110,17 @@ void log_line(const char* format, ...) {
 
 extern "C" void ucsvc_serve() {
     CallFrame& f = ucsvc_frame;
-    uint8_t status;
+    UpdateStatus status;
     if (static_cast<uint8_t>(f.ebx) == kLocate) {
         f.es = near_segment();
         set_low16(&f.edi, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&service_state)));
         set_low16(&f.ecx, sizeof service_state);
         set_low16(&f.esi, kLocateMagic);
-        status = 0;
+        status = UpdateStatus::ok;
     } else {
         status = serve(f);
     }
-    f.eax = (f.eax & 0xFFFF00FFu) | uint32_t(status) << 8;
-    f.carry = status != 0;
+    f.carry = status != UpdateStatus::ok;
+    if (f.carry)
+        f.eax = (f.eax & 0xFFFF00FFu) | uint32_t(status) << 8;
 }

@@ -17,10 +17,9 @@
 #include "platform/bios_update.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/far.h"
+#include "platform/dos/update_service_memory.h"
 
 namespace {
-
-constexpr uint16_t kAreaParas = 0x2800; // two 64 KB scratch areas, a 32 KB stack
 
 uint8_t record[kRecordBytes];
 
@@ -83,16 +82,16 @@ int main(int argc, char** argv) {
         printf("usage: UCCALL good|sti|stack|es0|wrap|cxrom|dxcx|onpad\n");
         return 255;
     }
-    const uint16_t areas = dos_alloc(kAreaParas);
+    const uint16_t areas = dos_alloc(kUpdateServiceFarParas);
     if (!areas) {
         printf("UCCALL: no memory for the scratch areas\n");
         return 1;
     }
     call_es = near_segment();
     call_di = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(record));
-    call_cx = areas;
-    call_dx = static_cast<uint16_t>(areas + 0x1000);
-    call_ss = static_cast<uint16_t>(areas + 0x2000);
+    call_cx = static_cast<uint16_t>(areas + kScratchPad1Para);
+    call_dx = static_cast<uint16_t>(areas + kScratchPad2Para);
+    call_ss = static_cast<uint16_t>(areas + kServiceStackPara);
     switch (rule) {
     case 1:
         call_sti = 1;
