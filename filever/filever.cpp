@@ -9,7 +9,7 @@
 #include "env/env.h"
 #include "filever/getver.h"
 #include "platform/host_options.h"
-#include "platform/image_file.h"
+#include "platform/file_cause.h"
 #include "platform/own_env.h"
 
 // The program's what-strings: found by filever itself in its own executable.
@@ -75,22 +75,27 @@ void GetVer(char* pszParameter) {
         szVersionToCompare[kept] = 0;
     }
 
-    FILE* fp_infile = image_file_open(pszBinaryFile);
-    if (fp_infile == nullptr)
+    FILE* fp_infile = fopen(pszBinaryFile, "rb");
+    if (fp_infile == nullptr) {
+        file_cause(pszBinaryFile, FileAction::open, "it is passed over");
         return;
+    }
     printf("Please wait, scanning binaries....");
     fflush(stdout);
 
     WHATREADER reader;
     InitWhatReader(&reader, fp_infile, g_scanBlock, sizeof g_scanBlock);
-    while (!WhatAtEnd(&reader)) {
+    bool found = false;
+    while (!found && !WhatAtEnd(&reader)) {
         char* pszWhat = GetWhat(&reader);
         if (IsVersion(pszWhat, &sBinVersion)) {
             if (pszFound != nullptr && IsVersion(szVersionToCompare, &sRomVersion))
                 strcpy(szRcmd, CompareVersions(&sRomVersion, &sBinVersion) == -1 ? "Yes" : "No");
-            break;
+            found = true;
         }
     }
+    if (!found) // a directory in the file's place, or a failed read
+        file_stream_cause(pszBinaryFile, fp_infile, "no version is read");
     fclose(fp_infile);
 
     get_environment();

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "cpuid/processor_signature.h"
-#include "platform/file_problem.h"
+#include "platform/file_cause.h"
 #include "ucload/slot_search.h"
 #include "ucload/update_records.h"
 #include "ucload/update_service.h"
@@ -14,13 +14,11 @@ namespace {
 // "Undefined File Error": the update file is shorter than one record.
 constexpr uint16_t kShortFileStatus = 0xE600;
 
-// The role of the file in the host build's named causes.
-const char kRole[] = "update file";
-
 FILE* open_or_exit(FILE* file, const char* file_name) {
     if (!file) {
         perror(file_name);
-        explain_file_problem(kRole, file_name, nullptr);
+        if (*file_name == 0) // perror names every other file itself
+            file_cause(file_name, FileAction::open);
         exit(255);
     }
     return file;
@@ -34,7 +32,7 @@ uint16_t load_update(const char* file_name) {
     const uint32_t signature = processor_signature();
     open_or_exit(file, file_name);
     if (fread(file_record, 1, kRecordBytes, file) < kRecordBytes) {
-        explain_file_problem(kRole, file_name, file);
+        file_stream_cause(file_name, file);
         printf("ERROR: Invalid binary file '%s;\n", file_name);
         return kShortFileStatus;
     }
@@ -52,7 +50,7 @@ void read_file_level(char* level, const char* file_name) {
     FILE* file = open_or_exit(fopen(file_name, "rb"), file_name);
     const size_t got = fread(slot_record, 1, kRecordBytes, file);
     if (got < kRecordBytes) {
-        explain_file_problem(kRole, file_name, file);
+        file_stream_cause(file_name, file);
         printf("ERROR: Invalid microcode binary file! (%s, %u)\n", file_name,
                static_cast<unsigned>(got));
         exit(255);

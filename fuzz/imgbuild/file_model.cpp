@@ -11,6 +11,7 @@
 #include <set>
 
 #include "fuzz/support/exit_trap.h"
+#include "platform/file_cause.h"
 #include "platform/file_replace.h"
 
 extern "C" FILE* __real_fopen(const char* name, const char* mode);
@@ -189,26 +190,58 @@ const std::map<std::string, int>& file_model_replaced() {
     return g_replaced;
 }
 
-// platform/file_replace.h over the table: every name is a plain file or none.
-bool file_is_replaceable(const char*) {
-    return true;
+// platform/file_replace.h and platform/file_cause.h over the table: every
+// name is a plain file or none, and the causes are left unsaid.
+FileKind file_kind(const char* name) {
+    Entry& e = entry(name);
+    if (!exists(e))
+        return FileKind::absent;
+    return e.read_only ? FileKind::refused : FileKind::regular;
 }
 
-bool file_replace(const char* from, const char* to) {
-    Entry& source = entry(from);
-    Entry& target = entry(to);
-    const bool had_target = exists(target);
-    if (std::rename(source.path.c_str(), target.path.c_str()) != 0)
+bool file_final_name(const char* name, char* out, size_t size) {
+    const size_t n = std::strlen(name) + 1;
+    if (n > size)
         return false;
-    // The new file takes the old one's permission bits, as on the host.
-    if (!had_target) {
-        target.unreadable = source.unreadable;
-        target.read_only = source.read_only;
-    }
-    ++g_replaced[to];
+    std::memcpy(out, name, n);
     return true;
 }
 
-void file_remove(const char* name) {
-    unlink(entry(name).path.c_str());
+bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
+                       WriteContentsFn write_contents, void* context, FileAction* failed) {
+    char temp[1024];
+    for (int k = 0; k < candidates; ++k) {
+        if (!temp_name(target, k, temp, sizeof temp) || exists(entry(temp)))
+            continue;
+        FILE* file = model_open(temp, "wb");
+        if (!file)
+            continue;
+        bool written = write_contents(file, context);
+        written = std::fclose(file) == 0 && written;
+        Entry& source = entry(temp);
+        Entry& old = entry(target);
+        const bool had_target = exists(old);
+        if (written && std::rename(source.path.c_str(), old.path.c_str()) == 0) {
+            // The new file takes the old one's permission bits, as on the host.
+            if (!had_target) {
+                old.unreadable = source.unreadable;
+                old.read_only = source.read_only;
+            }
+            ++g_replaced[target];
+            return true;
+        }
+        *failed = written ? FileAction::replace : FileAction::write;
+        unlink(source.path.c_str());
+        return false;
+    }
+    *failed = FileAction::create_beside;
+    return false;
+}
+
+void file_cause(const char*, FileAction, const char*) {}
+
+void file_stream_cause(const char*, FILE*, const char*) {}
+
+FILE* file_open_input(const char* name) {
+    return fopen(name, "rb");
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/host_options.h"
+#include "platform/host/host_warning.h"
 
 namespace {
 int g_fd = 0; // standard input, or the file text_input_choose() opened
@@ -41,10 +42,11 @@ int RawPeek() {
     return g_raw[g_pos];
 }
 
-// The usage on standard error, after the reason when there is one.
-[[noreturn]] void refuse(const char* reason, const char* word) {
-    if (reason != nullptr)
-        std::fprintf(stderr, "%s \"%s\".\n", reason, word);
+// The usage on standard error, after what is wrong with word when there is
+// something.
+[[noreturn]] void refuse(const char* word, const char* wrong) {
+    if (wrong != nullptr)
+        host_warning(word, wrong);
     show_usage_text(stderr);
     std::exit(255);
 }
@@ -62,7 +64,7 @@ void open_named(const char* name) {
     else if (S_ISDIR(st.st_mode))
         error = EISDIR;
     if (error != 0) {
-        std::fprintf(stderr, "Cannot open script file \"%s\": %s\n", name, std::strerror(error));
+        host_warning(name, file_action_text(FileAction::open), error);
         std::exit(255);
     }
     g_fd = fd;
@@ -71,9 +73,9 @@ void open_named(const char* name) {
 
 void text_input_choose(int count, char** words) {
     if (count > 0 && words[0][0] == '-' && words[0][1] != 0)
-        refuse("Unknown option", words[0]);
+        refuse(words[0], "is not an option");
     if (count > 1)
-        refuse("Extra argument", words[1]);
+        refuse(words[1], "is an extra argument (one script file at most)");
     if (count == 0 && isatty(0))
         refuse(nullptr, nullptr);
     if (count == 1 && std::strcmp(words[0], "-") != 0)
