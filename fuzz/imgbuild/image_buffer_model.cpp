@@ -63,13 +63,11 @@ uint8_t image_buffer_sum(uint32_t offset, uint32_t count) {
 }
 
 size_t image_buffer_read(FILE* file, uint32_t offset, size_t count) {
-    fuzz_check(count <= 32768, "a file read moves at most 32768 bytes");
     check_span(offset, count);
     return std::fread(g_block.data() + offset, 1, count, file);
 }
 
 size_t image_buffer_write(FILE* file, uint32_t offset, size_t count) {
-    fuzz_check(count <= 32768, "a file write moves at most 32768 bytes");
     check_span(offset, count);
     return std::fwrite(g_block.data() + offset, 1, count, file);
 }

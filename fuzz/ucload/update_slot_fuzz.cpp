@@ -23,7 +23,7 @@
 #include "fuzz/support/exit_trap.h"
 #include "platform/bios_update.h"
 #include "platform/cpuid.h"
-#include "platform/host/update_record_check.h"
+#include "platform/update_record_check.h"
 #include "platform/ports.h"
 #include "ucload/update_file.h"
 
