@@ -35,6 +35,16 @@ int open_regular_file(int dir_fd, const char* name, struct stat* st, FileProblem
     return -1;
 }
 
+int open_for_writing(const char* path, int flags, struct stat* st) {
+    const int fd = open(path, O_WRONLY | flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0)
+        return -1;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (fstat(fd, st) != 0)
+        st->st_mode = 0;
+    return fd;
+}
+
 std::string link_target(const char* name) {
     std::string path = name;
     for (int hops = 0; hops < kMaxLinks; ++hops) {

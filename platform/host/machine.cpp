@@ -115,13 +115,11 @@ bool prepare_log() {
 // Appends one whole line; on a short write the log is cut back to where it
 // was, so that no broken line stays in it. errno tells why on failure.
 bool append_line(const char* line, size_t len) {
-    const int fd =
-        open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    struct stat st;
+    const int fd = open_for_writing(log_path, O_APPEND | O_CREAT, &st);
     if (fd < 0)
         return false;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    struct stat st;
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool regular = S_ISREG(st.st_mode);
     const ssize_t n = write(fd, line, len);
     int err = n < 0 ? errno : ENOSPC;
     bool ok = n == static_cast<ssize_t>(len);

@@ -115,16 +115,15 @@ bool speaker_wav_open(const char* path) {
         return false;
     }
     std::memcpy(wav_path, path, len + 1);
-    // O_NONBLOCK: a FIFO without a reader is refused at once instead of
-    // holding the program.
-    wav_fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    // A FIFO without a reader is refused at once instead of holding the
+    // program.
+    struct stat st;
+    wav_fd = open_for_writing(path, O_CREAT | O_TRUNC, &st);
     if (wav_fd < 0) {
         report(errno, "the sound is not recorded");
         return false;
     }
-    fcntl(wav_fd, F_SETFL, fcntl(wav_fd, F_GETFL) & ~O_NONBLOCK);
-    struct stat st;
-    wav_regular = fstat(wav_fd, &st) == 0 && S_ISREG(st.st_mode);
+    wav_regular = S_ISREG(st.st_mode);
     if (!write_header())
         return false;
     // pwrite leaves the file offset alone: the samples follow the header.

@@ -3,8 +3,6 @@
 // of the file named on the command line.
 #include "platform/text_input.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_cause.h"
 #include "platform/host_options.h"
 #include "platform/host/host_warning.h"
 
@@ -54,20 +53,12 @@ int RawPeek() {
 // Opens the named file as the input; a directory is refused here, where the
 // name is still known, rather than at the first read.
 void open_named(const char* name) {
-    const int fd = open(name, O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    int error = 0;
-    if (fd < 0)
-        error = errno;
-    else if (fstat(fd, &st) != 0)
-        error = errno;
-    else if (S_ISDIR(st.st_mode))
-        error = EISDIR;
-    if (error != 0) {
-        host_warning(name, file_action_text(FileAction::open), error);
+    FILE* file = file_open_input(name);
+    if (file == nullptr) {
+        file_cause(name, FileAction::open);
         std::exit(255);
     }
-    g_fd = fd;
+    g_fd = fileno(file); // read raw, as standard input is; open to the end
 }
 } // namespace
 
