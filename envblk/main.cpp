@@ -14,6 +14,7 @@
 
 #include "env/env.h"
 #include "platform/host_options.h"
+#include "platform/host/host_warning.h"
 #include "platform/host/parent_env_file.h"
 #include "platform/parent_env.h"
 
@@ -31,8 +32,10 @@ enum : int {
 
 constexpr long kMaxBlock = 32768; // the largest block DOS hands out
 
-[[noreturn]] void usage_error(const char* what, const std::string& word = "") {
-    std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", kTool, what, word.c_str(), kTool);
+// A wrong command line: what is wrong with which word, and where to look.
+[[noreturn]] void usage_error(const char* word, const char* wrong) {
+    host_warning(word, wrong);
+    std::fprintf(stderr, "Try '%s --help'.\n", kTool);
     std::exit(kUsage);
 }
 
@@ -67,8 +70,8 @@ void check_env(EnvStatus status) {
     if (status == EnvStatus::ok)
         return;
     const char* path = std::getenv("FWKIT_ENVBLK");
-    std::fprintf(stderr, "%s: %s (FWKIT_ENVBLK=%s)\n", kTool, env_status_text(status),
-                 path != nullptr ? path : "unset");
+    host_warning(path != nullptr ? (std::string("FWKIT_ENVBLK=") + path).c_str() : "FWKIT_ENVBLK",
+                 env_status_text(status));
     std::exit(env_status_exit_code(status));
 }
 
@@ -109,7 +112,7 @@ std::string single_quoted(const std::string& value) {
 // A name as the env module takes it: not empty, no '='.
 const char* checked_name(const char* name) {
     if (*name == 0 || std::strchr(name, '=') != nullptr)
-        usage_error("not a variable name: ", name);
+        usage_error(name, "is not a variable name");
     return name;
 }
 
@@ -120,13 +123,10 @@ int create(int, char** args) {
     const long size = std::strtol(size_text, &end, 10);
     if (!std::isdigit(static_cast<unsigned char>(*size_text)) || *end != 0 || errno != 0 ||
         size < 1 || size > kMaxBlock)
-        usage_error("the size of a block is 1 to 32768 bytes, not ", size_text);
-    if (!parent_env_create(static_cast<uint16_t>(size))) {
-        const char* path = std::getenv("FWKIT_ENVBLK");
-        std::fprintf(stderr, "%s: cannot write the block file (FWKIT_ENVBLK=%s)\n", kTool,
-                     path != nullptr ? path : "unset");
+        usage_error(size_text, "is not a block size (1 to 32768 bytes)");
+    // The block's binding has named the cause.
+    if (!parent_env_create(static_cast<uint16_t>(size)))
         return kNoBlock;
-    }
     return kDone;
 }
 
@@ -157,14 +157,11 @@ int assignments(const char* prefix, int count, char** names) {
             continue;
         const std::string what = shown(e.name.data(), e.name.size());
         if (!e.has_equals) {
-            std::fprintf(stderr, "%s: skipped the entry '%s': it has no '='\n", kTool,
-                         what.c_str());
+            host_warning(what.c_str(), "has no '='", 0, "it is skipped");
         } else if (!is_shell_name(e.name)) {
-            std::fprintf(stderr, "%s: skipped '%s': not a shell variable name\n", kTool,
-                         what.c_str());
+            host_warning(what.c_str(), "is not a shell variable name", 0, "it is skipped");
         } else if (!done.insert(e.name).second) {
-            std::fprintf(stderr, "%s: skipped a second '%s': the first one counts\n", kTool,
-                         what.c_str());
+            host_warning(what.c_str(), "is in the block again", 0, "the first one counts");
         } else {
             std::printf("%s%s=%s\n", prefix, e.name.c_str(), single_quoted(e.value).c_str());
         }
@@ -239,19 +236,19 @@ void show_usage_text(FILE* to) {
 int main(int argc, char** argv) {
     answer_host_options(argc, argv);
     if (argc < 2)
-        usage_error("no command given");
+        usage_error(nullptr, "no command given");
     const int count = argc - 2;
     const Command* command = nullptr;
     for (const Command& c : kCommands)
         if (std::strcmp(argv[1], c.name) == 0)
             command = &c;
     if (command == nullptr)
-        usage_error("unknown command: ", argv[1]);
+        usage_error(argv[1], "is not a command");
     if (count < command->min_args || (command->max_args >= 0 && count > command->max_args))
-        usage_error("wrong number of arguments for ", command->name);
+        usage_error(command->name, "takes another number of arguments");
     const int status = command->run(count, argv + 2);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%s: cannot write standard output: %s\n", kTool, std::strerror(errno));
+        host_warning("standard output", file_action_text(FileAction::open_for_writing), errno);
         return kUsage;
     }
     return status;

@@ -11,8 +11,8 @@
 #include "env/part_names.h"
 #include "filever/version_grammar.h"
 #include "filever/what_reader.h"
+#include "platform/file_cause.h"
 #include "platform/host_options.h"
-#include "platform/image_file.h"
 #include "platform/own_env.h"
 
 #ifndef FILEVER_SCAN_BLOCK
@@ -72,22 +72,27 @@ void record_file_version(char* argument) {
         machine_copy[kept] = 0;
     }
 
-    FILE* file = image_file_open(file_name);
-    if (file == nullptr)
+    FILE* file = fopen(file_name, "rb");
+    if (file == nullptr) {
+        file_cause(file_name, FileAction::open, "it is passed over");
         return;
+    }
     printf("Please wait, scanning binaries....");
     fflush(stdout);
 
     WhatReader reader;
     init_what_reader(&reader, file, scan_block, sizeof scan_block);
-    while (!what_reader_at_end(reader)) {
+    bool found = false;
+    while (!found && !what_reader_at_end(reader)) {
         if (find_version(next_what_text(&reader), &file_version)) {
             if (machine_text != nullptr && find_version(machine_copy, &machine_version))
                 strcpy(recommendation,
                        compare_versions(machine_version, file_version) == -1 ? "Yes" : "No");
-            break;
+            found = true;
         }
     }
+    if (!found) // a directory in the file's place, or a failed read
+        file_stream_cause(file_name, file, "no version is read");
     fclose(file);
 
     check_env(get_environment(&env));

@@ -16,7 +16,7 @@ uint16_t le16(const unsigned char* p) {
 FILE* open_for_reading(const RunState& run, const char* name) {
     FILE* file = file_open_input(name);
     if (!file) {
-        file_cause(name, FileAction::open_for_reading);
+        file_cause(name, FileAction::open);
         fatal(run, "Cannot open file.\n");
     }
     return file;

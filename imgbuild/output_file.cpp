@@ -13,11 +13,10 @@ namespace {
 // name is taken.
 const char kTempName[] = "IMGBUILD.$$$";
 
-// Room for the file that symbolic links name and for the temporary name
-// beside it (the script's own names are far shorter).
+// Room for the file that symbolic links name (the script's own names are
+// far shorter).
 const size_t kNameRoom = 1024;
 char target[kNameRoom];
-char temp[kNameRoom];
 
 bool same_name_ignoring_case(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
@@ -28,9 +27,16 @@ bool same_name_ignoring_case(const char* a, const char* b) {
     return *a == *b;
 }
 
-bool write_all(FILE* file, uint32_t offset, int32_t size) {
-    const size_t count = static_cast<size_t>(size);
-    return image_buffer_write(file, offset, count) == count;
+// The range of the buffer that goes to the file.
+struct Range {
+    uint32_t offset;
+    int32_t size;
+};
+
+bool write_range(FILE* file, void* context) {
+    const Range* range = static_cast<const Range*>(context);
+    const size_t count = static_cast<size_t>(range->size);
+    return image_buffer_write(file, range->offset, count) == count;
 }
 } // namespace
 
@@ -56,6 +62,7 @@ OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t siz
         return OutputStatus::cannot_open;
     }
     const FileKind kind = file_kind(target);
+    Range range = {offset, size};
     switch (kind) {
     case FileKind::refused:
         file_cause(target, FileAction::open_for_writing);
@@ -66,7 +73,7 @@ OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t siz
             file_cause(target, FileAction::open_for_writing);
             return OutputStatus::cannot_open;
         }
-        bool ok = write_all(file, offset, size);
+        bool ok = write_range(file, &range);
         ok = fclose(file) == 0 && ok; // a failed close: unflushed data
         if (!ok)
             file_cause(target, FileAction::write);
@@ -76,30 +83,14 @@ OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t siz
     case FileKind::regular:
         break;
     }
-    // The first candidate that can be created afresh; a file of the user's
-    // that carries one of the names is passed by, never opened.
-    for (int k = 0; k < kTempCandidates; ++k) {
-        if (!temp_name_beside(target, k, temp, sizeof temp))
-            continue;
-        FILE* file = file_create_new(temp);
-        if (!file)
-            continue;
-        bool written = write_all(file, offset, size);
-        if (!written)
-            file_cause(target, FileAction::write);
-        if (!file_finish(file) && written) {
-            file_cause(target, FileAction::write);
-            written = false;
-        }
-        if (written && file_replace(temp, target))
-            return OutputStatus::ok;
-        if (written)
-            file_cause(target, FileAction::replace);
-        file_remove(temp);
-        // A new file that cannot take its name could not be created there.
-        return written && kind == FileKind::absent ? OutputStatus::cannot_open
-                                                   : OutputStatus::cannot_write;
-    }
-    file_cause(target, FileAction::create_beside);
-    return OutputStatus::cannot_open;
+    FileAction failed;
+    if (file_replace_with(target, temp_name_beside, kTempCandidates, write_range, &range, &failed))
+        return OutputStatus::ok;
+    file_cause(target, failed);
+    // No new file, or one that cannot take the name: the file could not be
+    // created there.
+    if (failed == FileAction::create_beside ||
+        (failed == FileAction::replace && kind == FileKind::absent))
+        return OutputStatus::cannot_open;
+    return OutputStatus::cannot_write;
 }

@@ -1,8 +1,10 @@
-// Opening an input file, and naming the cause when a file cannot be used.
+// Naming the cause when a file a program was given cannot be used.
 //
-// A program reports its own failure ("Cannot open file.") as it always has;
-// on the host, file_cause adds one line on standard error before it that
-// names the path, what could not be done and the system's reason:
+// A program reports its own failure in its own words, as it always has
+// ("Cannot open file.", "ERROR: Invalid binary file"): those are the DOS
+// build's messages, which batch files and tests rely on. On the host the
+// calls below add one line on standard error that names the path, what is
+// wrong and the system's reason (platform/host/host_warning.h):
 //   imgbuild: keep.bin: cannot be written: Permission denied
 // The dos binding prints nothing, so the DOS executables' output stays byte
 // for byte as it was.
@@ -11,20 +13,30 @@
 
 #include <stdio.h>
 
+// What could not be done with a file.
 enum class FileAction : unsigned char {
-    open_for_reading, // opening an input file
-    open_for_writing, // an output file that may not be written, or a directory
-    create_beside,    // creating the temporary file beside an output file
-    write,            // writing, flushing or syncing an output file
+    open,             // opening it for reading
+    read,             // reading it
+    open_for_writing, // writing it: it may not be written, or it is a directory
+    create_beside,    // creating the new file beside it that is to replace it
+    write,            // writing, flushing or syncing its new contents
     replace,          // the new file taking the old one's place
+    lock,             // taking its lock (host)
 };
+
+// Names the cause of the failure of the file call just made on path (host:
+// errno, which nothing may change in between). instead, where given, says
+// what the program does instead ("it is passed over"). dos: nothing.
+void file_cause(const char* path, FileAction action, const char* instead = nullptr);
+
+// Names, straight after a read from file (opened on path) that gave fewer
+// bytes than asked, why: the file is not a regular file (a directory), or
+// the read failed. Nothing when neither is the case (the file is just that
+// short). dos: nothing.
+void file_stream_cause(const char* path, FILE* file, const char* instead = nullptr);
 
 // Opens name for reading bytes, as fopen(name, "rb") does, but refuses a
 // directory (host: EISDIR), as DOS does. nullptr on failure.
 FILE* file_open_input(const char* name);
-
-// Names the cause of the failure of the file call made just before (host:
-// errno, which nothing may change in between) for path. dos: nothing.
-void file_cause(const char* path, FileAction action);
 
 #endif

@@ -3,15 +3,15 @@
 // the new bytes go to a file created fresh (never one that exists already)
 // in the old file's directory, which takes the old file's place at the end.
 //
-// The host binding uses stat, open with O_EXCL and rename, and follows
-// symbolic links to the file they name; the dos binding uses INT 21h
-// functions 3Dh/44h (open for writing, device check), 5Bh (create new
-// file), 41h (delete) and 56h (rename).
+// The host binding follows symbolic links to the file they name; the dos
+// binding uses INT 21h functions 3Dh/44h (open for writing, device check).
 #ifndef FWKIT_PLATFORM_FILE_REPLACE_H
 #define FWKIT_PLATFORM_FILE_REPLACE_H
 
 #include <stddef.h>
 #include <stdio.h>
+
+#include "platform/file_cause.h"
 
 // What a writer finds at the name it is to write.
 enum class FileKind {
@@ -31,23 +31,29 @@ FileKind file_kind(const char* name);
 // when it does not fit.
 bool file_final_name(const char* name, char* out, size_t size);
 
-// Creates name as a new, empty file open for writing bytes. nullptr when
-// anything of that name exists already (it is left untouched) or the file
-// cannot be created.
-FILE* file_create_new(const char* name);
+// The k-th candidate for the new file beside target (a name of target's
+// directory, as a path like target's) into out (size bytes); false to pass
+// over candidate k.
+using TempNameFn = bool (*)(const char* target, int k, char* out, size_t size);
 
-// Writes what is buffered for file and closes it; on the host the data is
-// also made durable (fsync) first, so a replacement that follows never puts
-// a file whose bytes are still only in memory in the old one's place. false
-// when any of it failed.
-bool file_finish(FILE* file);
+// Writes the new contents to file; false when not all of them could be
+// written.
+using WriteContentsFn = bool (*)(FILE* file, void* context);
 
-// Makes the file from take the place of the file to (which need not exist),
-// with to's permission bits. false when that failed; then to is unchanged
-// and from still exists.
-bool file_replace(const char* from, const char* to);
-
-// Removes the file name; a failure is ignored.
-void file_remove(const char* name);
+// Replaces target (a regular file, or no file yet; its links already
+// followed) by a new file whose contents write_contents writes: the new file
+// is created fresh (never a file that exists already) under the first free
+// name of the candidates temp_name gives (k from 0 to candidates - 1),
+// written, made durable (host: fsync), and then takes target's place with
+// target's permission bits. True when done. Otherwise *failed says which step
+// failed (FileAction::create_beside, write or replace) with errno still set
+// for file_cause; target is then as it was and the new file is gone.
+//
+// The host binding is the host's one file replacement
+// (platform/host/file_replacement.h): stat, openat with O_EXCL, fsync,
+// rename, and a sync of the directory. The dos binding uses INT 21h
+// functions 5Bh (create new file), 41h (delete) and 56h (rename).
+bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
+                       WriteContentsFn write_contents, void* context, FileAction* failed);
 
 #endif

@@ -3,14 +3,11 @@
 #include <stdio.h>
 
 #include "cpuid/processor_signature.h"
-#include "platform/file_problem.h"
+#include "platform/file_cause.h"
 #include "ucload/slot_search.h"
 #include "ucload/update_service.h"
 
 namespace {
-
-// The role of the file in the host build's named causes.
-const char kRole[] = "update file";
 
 StatusValue status_value(UpdateStatus code, uint8_t al) {
     StatusValue status;
@@ -22,7 +19,8 @@ StatusValue status_value(UpdateStatus code, uint8_t al) {
 // The system's report for a file that cannot be opened.
 void report_unopened(const char* file_name) {
     perror(file_name);
-    explain_file_problem(kRole, file_name, nullptr);
+    if (*file_name == 0) // perror names every other file itself
+        file_cause(file_name, FileAction::open);
 }
 
 } // namespace
@@ -36,7 +34,7 @@ StatusValue load_update(const char* file_name, UpdateRecords* records) {
         return status_value(UpdateStatus::reported, 0);
     }
     if (fread(records->file_record, 1, kRecordBytes, file) < kRecordBytes) {
-        explain_file_problem(kRole, file_name, file);
+        file_stream_cause(file_name, file);
         // Not a typo to fix: the apostrophe before the name and the semicolon
         // after it are the message as it always was, which the logs of
         // upgrade runs and the case tables compare byte for byte.
@@ -63,7 +61,7 @@ UpdateStatus read_file_level(char* level, const char* file_name, UpdateRecords* 
     }
     const size_t got = fread(records->slot_record, 1, kRecordBytes, file);
     if (got < kRecordBytes) {
-        explain_file_problem(kRole, file_name, file);
+        file_stream_cause(file_name, file);
         printf("ERROR: Invalid microcode binary file! (%s, %u)\n", file_name,
                static_cast<unsigned>(got));
         return UpdateStatus::reported;

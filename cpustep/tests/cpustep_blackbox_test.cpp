@@ -54,8 +54,8 @@ TEST(Cpustep, TextThatIsNotASignatureReadsAsZero) {
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "cpustep: " + machine.path +
-                             "/cpuid: not a processor signature (one hexadecimal number up to "
-                             "FFFFFFFF), read as 0\n");
+                             "/cpuid: is not a processor signature (one hexadecimal number up to "
+                             "FFFFFFFF); it reads as 0\n");
     }
 }
 

@@ -115,11 +115,12 @@ TEST_F(HostBlock, NoUsableBlockIsNotFoundAndSaysWhy) {
         std::string warning;
     } cases[] = {
         {"unset", false, nullptr, 0,
-         "FWKIT_ENVBLK is not set: it names the environment block file \\(1 to 32768 bytes\\)"},
+         "FWKIT_ENVBLK: is not set \\(it names the environment block file, 1 to 32768 bytes\\)"},
         {"missing", true, nullptr, 0,
          "FWKIT_ENVBLK=" + path + ": cannot be opened: No such file or directory"},
-        {"empty", true, "", 0, "FWKIT_ENVBLK=" + path + ": 0 bytes, not 1 to 32768"},
-        {"too_big", true, "", 32769, "FWKIT_ENVBLK=" + path + ": 32769 bytes, not 1 to 32768"},
+        {"empty", true, "", 0, "FWKIT_ENVBLK=" + path + ": holds 0 bytes, not 1 to 32768"},
+        {"too_big", true, "", 32769,
+         "FWKIT_ENVBLK=" + path + ": holds 32769 bytes, not 1 to 32768"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(path);
@@ -144,7 +145,8 @@ TEST_F(HostBlock, FailedWriteBackIsReportedAndLeavesTheOldBlock) {
     write_file(path + "/keep", "old");
     EXPECT_EXIT(end_with(put_environment(env)), testing::ExitedWithCode(4),
                 "^env_host_block_test: FWKIT_ENVBLK=" + path +
-                    ": cannot be replaced: Is a directory\nCannot write back environment block\n$");
+                    ": the new file cannot take its place: Is a directory\nCannot write back "
+                    "environment block\n$");
     EXPECT_EQ(read_file(path + "/keep"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
                             std::filesystem::directory_iterator()),

@@ -60,7 +60,7 @@ const std::string kStale = std::string("MBPN=712\0VBVN=2.10\0\0BFF=NLX\0"
                            std::string(34, '\0');
 const std::string kMessy =
     block({"A=it's $(touch pwned) `touch pwned2`\n2", "A-B=1", "NOEQUALS", "A=second", "_b9="}, 96);
-const char kFile[] = " (FWKIT_ENVBLK=";
+const char kFile[] = "FWKIT_ENVBLK=";
 
 const ToolCase kCases[] = {
     // list, get: exactly up to the closing empty string.
@@ -83,9 +83,9 @@ const ToolCase kCases[] = {
      {"export"},
      kMessy,
      "export A='it'\\''s $(touch pwned) `touch pwned2`\n2'\nexport _b9=''\n",
-     "fwkit-envblk: skipped 'A-B': not a shell variable name\n"
-     "fwkit-envblk: skipped the entry 'NOEQUALS': it has no '='\n"
-     "fwkit-envblk: skipped a second 'A': the first one counts\n"},
+     "fwkit-envblk: A-B: is not a shell variable name; it is skipped\n"
+     "fwkit-envblk: NOEQUALS: has no '='; it is skipped\n"
+     "fwkit-envblk: A: is in the block again; the first one counts\n"},
     {"shell_only_the_names_asked_for", {"shell", "VBVN", "NONE"}, kStale, "VBVN='2.10'\n", ""},
     {"export_of_a_stale_block_is_only_its_list",
      {"export"},
@@ -96,7 +96,7 @@ const ToolCase kCases[] = {
      {"shell"},
      block({"A\x1b[2J=1"}, 16),
      "",
-     "fwkit-envblk: skipped 'A\\x1B[2J': not a shell variable name\n"},
+     "fwkit-envblk: A\\x1B[2J: is not a shell variable name; it is skipped\n"},
     // set, delete: the env module's edits, written back whole.
     {"set_moves_the_entry_to_the_end",
      {"set", "A", "9"},
@@ -116,7 +116,7 @@ const ToolCase kCases[] = {
      {"set", "LONGNAME", "1"},
      std::string(10, '\0'),
      "",
-     std::string("fwkit-envblk: Out of environment space") + kFile + "envblk)\n",
+     std::string("fwkit-envblk: ") + kFile + "envblk: Out of environment space\n",
      3},
     // The list moves up; the bytes behind its new end keep what they held.
     {"delete_removes_the_entry",
@@ -145,25 +145,25 @@ const ToolCase kCases[] = {
      {"show"},
      kStale,
      "",
-     "fwkit-envblk: unknown command: show\nTry 'fwkit-envblk --help'.\n",
+     "fwkit-envblk: show: is not a command\nTry 'fwkit-envblk --help'.\n",
      2},
     {"too_many_arguments",
      {"get", "A", "B"},
      kStale,
      "",
-     "fwkit-envblk: wrong number of arguments for get\nTry 'fwkit-envblk --help'.\n",
+     "fwkit-envblk: get: takes another number of arguments\nTry 'fwkit-envblk --help'.\n",
      2},
     {"name_with_equals",
      {"set", "A=B", "1"},
      kStale,
      "",
-     "fwkit-envblk: not a variable name: A=B\nTry 'fwkit-envblk --help'.\n",
+     "fwkit-envblk: A=B: is not a variable name\nTry 'fwkit-envblk --help'.\n",
      2},
     {"empty_name",
      {"delete", ""},
      kStale,
      "",
-     "fwkit-envblk: not a variable name: \nTry 'fwkit-envblk --help'.\n",
+     "fwkit-envblk: '': is not a variable name\nTry 'fwkit-envblk --help'.\n",
      2},
 };
 
@@ -199,8 +199,8 @@ TEST(EnvBlkCreate, RefusesSizesThatAreNoBlock) {
         blackbox::Result r = run_on_named({"create", size}, "blk");
         EXPECT_EQ(r.exit_code, 2) << size;
         EXPECT_EQ(r.err,
-                  std::string("fwkit-envblk: the size of a block is 1 to 32768 bytes, not ") +
-                      size + "\nTry 'fwkit-envblk --help'.\n");
+                  std::string("fwkit-envblk: ") + (*size ? size : "''") +
+                      ": is not a block size (1 to 32768 bytes)\nTry 'fwkit-envblk --help'.\n");
         EXPECT_FALSE(r.has_file("blk")) << size;
     }
 }
@@ -208,8 +208,8 @@ TEST(EnvBlkCreate, RefusesSizesThatAreNoBlock) {
 TEST(EnvBlkFile, ABlockThatCannotBeHadEndsWithCode4) {
     blackbox::Result missing = run_on_named({"list"}, "nothing-here");
     EXPECT_EQ(missing.exit_code, 4);
-    EXPECT_NE(missing.err.find("fwkit-envblk: Environment segment not found (FWKIT_ENVBLK="
-                               "nothing-here)\n"),
+    EXPECT_NE(missing.err.find("fwkit-envblk: FWKIT_ENVBLK=nothing-here: Environment segment "
+                               "not found\n"),
               std::string::npos)
         << missing.err;
     blackbox::Run job;
@@ -217,11 +217,13 @@ TEST(EnvBlkFile, ABlockThatCannotBeHadEndsWithCode4) {
     job.args = {"set", "A", "1"};
     blackbox::Result unset = blackbox::run(job);
     EXPECT_EQ(unset.exit_code, 4);
-    EXPECT_NE(unset.err.find("(FWKIT_ENVBLK=unset)\n"), std::string::npos) << unset.err;
+    EXPECT_NE(unset.err.find("fwkit-envblk: FWKIT_ENVBLK: Environment segment not found\n"),
+              std::string::npos)
+        << unset.err;
     blackbox::Result create = run_on_named({"create", "16"}, "no-such-dir/blk");
     EXPECT_EQ(create.exit_code, 4);
-    EXPECT_NE(create.err.find("fwkit-envblk: cannot write the block file "
-                              "(FWKIT_ENVBLK=no-such-dir/blk)\n"),
+    EXPECT_NE(create.err.find("fwkit-envblk: FWKIT_ENVBLK=no-such-dir/blk: cannot be created: "
+                              "No such file or directory\n"),
               std::string::npos)
         << create.err;
 }

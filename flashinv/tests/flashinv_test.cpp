@@ -183,7 +183,7 @@ TEST(Flashinv, FlashThatIsAbsentOrOfAnUnusableSizeFailsEveryRow) {
     blackbox::write_file(odd.path() + "/flash.bin", std::string(0x10001, '\xFF'));
     r = flashinv(odd);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.err.find("flash.bin holds 65537 bytes, not a power of two from 64 KB to 16 MB"),
+    EXPECT_NE(r.err.find("flash.bin: holds 65537 bytes, not a power of two from 64 KB to 16 MB"),
               std::string::npos)
         << r.err;
 }

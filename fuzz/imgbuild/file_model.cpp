@@ -250,7 +250,7 @@ const std::map<std::string, int>& file_model_replaced() {
 }
 
 // platform/file_replace.h and platform/file_cause.h over the table: every
-// name is a plain file or none, and links do not exist.
+// name is a plain file or none, and the causes are left unsaid.
 FileKind file_kind(const char* name) {
     Entry& e = entry(name);
     if (!exists(e))
@@ -259,48 +259,48 @@ FileKind file_kind(const char* name) {
 }
 
 bool file_final_name(const char* name, char* out, size_t size) {
-    const size_t n = std::strlen(name);
-    if (n >= size)
+    const size_t n = std::strlen(name) + 1;
+    if (n > size)
         return false;
-    std::memcpy(out, name, n + 1);
+    std::memcpy(out, name, n);
     return true;
 }
 
-FILE* file_create_new(const char* name) {
-    Entry& e = entry(name);
-    if (exists(e)) {
-        errno = EEXIST;
-        return nullptr;
+bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
+                       WriteContentsFn write_contents, void* context, FileAction* failed) {
+    char temp[1024];
+    for (int k = 0; k < candidates; ++k) {
+        if (!temp_name(target, k, temp, sizeof temp) || exists(entry(temp)))
+            continue;
+        FILE* file = model_open(temp, "wb");
+        if (!file)
+            continue;
+        bool written = write_contents(file, context);
+        written = std::fclose(file) == 0 && written;
+        Entry& source = entry(temp);
+        Entry& old = entry(target);
+        const bool had_target = exists(old);
+        if (written && std::rename(source.path.c_str(), old.path.c_str()) == 0) {
+            // The new file takes the old one's permission bits, as on the host.
+            if (!had_target) {
+                old.unreadable = source.unreadable;
+                old.read_only = source.read_only;
+            }
+            ++g_replaced[target];
+            return true;
+        }
+        *failed = written ? FileAction::replace : FileAction::write;
+        unlink(source.path.c_str());
+        return false;
     }
-    return model_open(name, "wb");
+    *failed = FileAction::create_beside;
+    return false;
 }
 
-bool file_finish(FILE* file) {
-    const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-    return std::fclose(file) == 0 && flushed;
-}
+void file_cause(const char*, FileAction, const char*) {}
+
+void file_stream_cause(const char*, FILE*, const char*) {}
 
 FILE* file_open_input(const char* name) {
-    return model_open(name, "rb");
-}
-
-void file_cause(const char*, FileAction) {}
-
-bool file_replace(const char* from, const char* to) {
-    Entry& source = entry(from);
-    Entry& target = entry(to);
-    const bool had_target = exists(target);
-    if (std::rename(source.path.c_str(), target.path.c_str()) != 0)
-        return false;
-    // The new file takes the old one's permission bits, as on the host.
-    if (!had_target) {
-        target.unreadable = source.unreadable;
-        target.read_only = source.read_only;
-    }
-    ++g_replaced[to];
-    return true;
-}
-
-void file_remove(const char* name) {
-    unlink(entry(name).path.c_str());
+    return fopen(name, "rb");
 }

@@ -32,8 +32,8 @@ DirCase row(std::string name, std::string script, std::vector<ModeFile> extra, i
 }
 
 TEST(ImgbuildBadInput, PathsScriptsAndFullDisks) {
-    const std::string read = "cannot be opened for reading", write = "cannot be written";
-    const std::string no_temp = "no temporary file can be created beside it";
+    const std::string read = "cannot be opened", write = "cannot be written";
+    const std::string no_temp = "no new file can be created beside it";
     const std::string no_end = "cannot be written to the end";
     const std::string enoent = "No such file or directory", eacces = "Permission denied",
                       eisdir = "Is a directory";

@@ -16,9 +16,9 @@
 namespace imgbuild_test {
 namespace {
 
-const char kNoRead[] = "cannot be opened for reading";
+const char kNoRead[] = "cannot be opened";
 const char kNoWrite[] = "cannot be written";
-const char kNoTemp[] = "no temporary file can be created beside it";
+const char kNoTemp[] = "no new file can be created beside it";
 const char kNoEnd[] = "cannot be written to the end";
 
 std::string pattern(size_t n, int seed = 0) {

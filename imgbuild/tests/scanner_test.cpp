@@ -74,7 +74,7 @@ TEST(ImgbuildScanner, FileNamesAndComments) {
         {.name = "an empty file name cannot be opened",
          .script = "OUTPUT \"\"\n",
          .exit_code = 255,
-         .err = cause("", "cannot be written", "No such file or directory") +
+         .err = cause("''", "is an empty file name", "No such file or directory") +
                 "FATAL ERROR on line 1: Cannot open file.\n"},
     };
     for (const Case& c : cases)

@@ -127,12 +127,13 @@ TEST(ImgbuildStatements, VerboseOnlyWithFirstArgument) {
         {.name = "-v second",
          .script = script,
          .exit_code = 255,
-         .err = "Extra argument \"-v\".\n" + usage_texts::kImgbuild,
+         .err = "imgbuild: -v: is an extra argument (one script file at most)\n" +
+                usage_texts::kImgbuild,
          .args = {"-", "-v"}},
         {.name = "-vv",
          .script = script,
          .exit_code = 255,
-         .err = "Unknown option \"-vv\".\n" + usage_texts::kImgbuild,
+         .err = "imgbuild: -vv: is not an option\n" + usage_texts::kImgbuild,
          .args = {"-vv"}},
         {.name = "none", .script = script},
     };

@@ -58,7 +58,11 @@ bool file_final_name(const char* name, char* out, size_t size) {
     return true;
 }
 
-FILE* file_create_new(const char* name) {
+namespace {
+
+// Creates name as a new, empty file open for writing bytes; nullptr when
+// anything of that name exists already (it is left untouched).
+FILE* create_new(const char* name) {
     // INT 21h 5Bh fails when anything of that name exists; the new empty
     // file is then opened as a stream (DOS runs nothing in between).
     DosRegs r{};
@@ -71,11 +75,9 @@ FILE* file_create_new(const char* name) {
     return fopen(name, "wb");
 }
 
-bool file_finish(FILE* file) {
-    return fclose(file) == 0;
-}
-
-bool file_replace(const char* from, const char* to) {
+// Makes the file from take the place of the file to (which need not exist).
+// false when that failed; then to is unchanged and from still exists.
+bool take_place(const char* from, const char* to) {
     // Rename the old file aside under the first name that is free (a rename
     // onto an existing file fails, so a file of the user's is never touched),
     // give the new one its name, then delete the old one.
@@ -101,7 +103,34 @@ bool file_replace(const char* from, const char* to) {
     return true;
 }
 
-void file_remove(const char* name) {
-    uint16_t err;
-    dos_delete(name, &err);
+// Room for the new file's name beside the target (as long as the names a
+// script may give).
+char temp[1024];
+
+} // namespace
+
+bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
+                       WriteContentsFn write_contents, void* context, FileAction* failed) {
+    // The first candidate that can be created afresh; a file of the user's
+    // that carries one of the names is passed by, never opened.
+    for (int k = 0; k < candidates; ++k) {
+        if (!temp_name(target, k, temp, sizeof temp))
+            continue;
+        FILE* file = create_new(temp);
+        if (!file)
+            continue;
+        bool written = write_contents(file, context);
+        written = fclose(file) == 0 && written;
+        *failed = FileAction::write;
+        if (written) {
+            if (take_place(temp, target))
+                return true;
+            *failed = FileAction::replace;
+        }
+        uint16_t err;
+        dos_delete(temp, &err);
+        return false;
+    }
+    *failed = FileAction::create_beside;
+    return false;
 }

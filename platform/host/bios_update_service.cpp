@@ -38,6 +38,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,8 +73,8 @@ bool fault_hits(const Int15D042Regs* regs) {
            (regs->bl == kBiosUpdatePresence || regs->si == watch.fault.slot);
 }
 
-void warn(const char* rule, int error) {
-    host_warning_for(storage.path.c_str(), rule, error);
+void warn(const char* wrong, int error) {
+    host_warning(storage.path.c_str(), wrong, error);
 }
 
 // Finds, locks and reads nvram.bin at the first call; false when the service
@@ -92,25 +93,31 @@ bool load_storage() {
         return false;
     FileProblem problem;
     if (!storage.file.open(path, &problem)) {
-        warn(problem.rule, problem.error);
+        warn(problem.wrong, problem.error);
         return false;
     }
     const uint64_t size = storage.file.size();
     if (size / kRecordBytes > kMaxSlots) {
-        host_warning("%s: %llu bytes, more than %llu slots of 2048 bytes", path,
-                     static_cast<unsigned long long>(size),
-                     static_cast<unsigned long long>(kMaxSlots));
+        char wrong[96];
+        std::snprintf(wrong, sizeof wrong, "holds %llu bytes, more than %llu slots of 2048 bytes",
+                      static_cast<unsigned long long>(size),
+                      static_cast<unsigned long long>(kMaxSlots));
+        warn(wrong, 0);
         storage.file.close();
         return false;
     }
-    if (size % kRecordBytes != 0)
-        host_warning("%s: %llu bytes, not a whole number of 2048-byte slots: the last %llu "
-                     "bytes are kept as they are",
-                     path, static_cast<unsigned long long>(size),
-                     static_cast<unsigned long long>(size % kRecordBytes));
+    if (size % kRecordBytes != 0) {
+        char wrong[96], instead[64];
+        std::snprintf(wrong, sizeof wrong,
+                      "holds %llu bytes, not a whole number of 2048-byte slots",
+                      static_cast<unsigned long long>(size));
+        std::snprintf(instead, sizeof instead, "the last %llu bytes are kept as they are",
+                      static_cast<unsigned long long>(size % kRecordBytes));
+        host_warning(path, wrong, 0, instead);
+    }
     storage.bytes.resize(size);
     if (!storage.file.read(storage.bytes.data(), size, &problem)) {
-        warn(problem.rule, problem.error);
+        warn(problem.wrong, problem.error);
         storage.file.close();
         return false;
     }
@@ -147,7 +154,7 @@ UpdateStatus serve(Int15D042Regs* regs) {
         std::memcpy(next.data() + regs->si * size_t{kRecordBytes}, regs->record, kRecordBytes);
         FileProblem problem;
         if (!storage.file.replace(next.data(), next.size(), &problem)) {
-            warn(problem.rule, problem.error);
+            warn(problem.wrong, problem.error);
             return UpdateStatus::cannot_write_nvram;
         }
         nvram.swap(next);

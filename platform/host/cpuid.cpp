@@ -71,10 +71,8 @@ bool machine_signature(uint32_t* eax) {
     const int error = std::ferror(f) ? errno : 0;
     std::fclose(f);
     if (!ok) {
-        host_warning_for(path,
-                         "not a processor signature (one hexadecimal number up to FFFFFFFF), "
-                         "read as 0",
-                         error);
+        host_warning(path, "is not a processor signature (one hexadecimal number up to FFFFFFFF)",
+                     error, "it reads as 0");
         *eax = 0;
     }
     return true;

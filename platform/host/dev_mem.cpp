@@ -1,4 +1,5 @@
 #include "platform/host/dev_mem.h"
+#include "platform/host/host_warning.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -88,11 +89,19 @@ uint8_t DevMem::read(uint64_t address) {
         }
         if (!page_valid && !reported) {
             reported = true;
-            std::fprintf(report ? report : stderr,
-                         "%s: cannot read physical memory at %08llXh through %s: %s; %s. "
-                         "Bytes that cannot be read count as absent (FFh).\n",
-                         program_invocation_short_name, static_cast<unsigned long long>(address),
-                         path, std::strerror(err), dev_mem_likely_cause(fd < 0, err, address));
+            char wrong[64], line[512];
+            std::snprintf(wrong, sizeof wrong, "cannot be read at %08llXh",
+                          static_cast<unsigned long long>(address));
+            char instead[320];
+            std::snprintf(instead, sizeof instead,
+                          "%s; bytes that cannot be read count as absent (FFh)",
+                          dev_mem_likely_cause(fd < 0, err, address));
+            if (report == nullptr) {
+                host_warning(path, wrong, err, instead);
+            } else {
+                host_warning_line(line, sizeof line, path, wrong, err, instead);
+                std::fputs(line, report);
+            }
         }
     }
     return page_valid ? page[address - base] : 0xFF;

@@ -1,14 +1,37 @@
-// Host binding of platform/file_cause.h: one line on standard error,
-// "PROGRAM: PATH: WHAT: REASON".
+// Host binding of platform/file_cause.h: one line on standard error in the
+// shape of platform/host/host_warning.h.
 #include "platform/file_cause.h"
+#include "platform/host/host_warning.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+namespace {
+// An empty name names no file, whatever was asked of it; the system says
+// ENOENT of it.
+void warn(const char* path, const char* wrong, int error, const char* instead) {
+    if (*path == 0)
+        host_warning(path, "is an empty file name", ENOENT, instead);
+    else
+        host_warning(path, wrong, error, instead);
+}
+} // namespace
+
+void file_cause(const char* path, FileAction action, const char* instead) {
+    const int error = errno;
+    warn(path, file_action_text(action), error, instead);
+}
+
+void file_stream_cause(const char* path, FILE* file, const char* instead) {
+    const int error = errno;
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && !S_ISREG(st.st_mode))
+        host_warning(path, not_regular_text(st.st_mode), 0, instead);
+    else if (std::ferror(file))
+        warn(path, file_action_text(FileAction::read), error, instead);
+}
 
 FILE* file_open_input(const char* name) {
     FILE* file = std::fopen(name, "rb");
@@ -19,23 +42,4 @@ FILE* file_open_input(const char* name) {
         return nullptr;
     }
     return file;
-}
-
-void file_cause(const char* path, FileAction action) {
-    const int error = errno;
-    // In the order of FileAction.
-    static const char* const kWhat[] = {
-        "cannot be opened for reading",
-        "cannot be written",
-        "no temporary file can be created beside it",
-        "cannot be written to the end",
-        "the new file cannot take its place",
-    };
-    const char* what = kWhat[static_cast<unsigned>(action)];
-    std::fflush(stdout); // after the progress lines already printed
-    if (error != 0)
-        std::fprintf(stderr, "%s: %s: %s: %s\n", program_invocation_short_name, path, what,
-                     std::strerror(error));
-    else
-        std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, path, what);
 }

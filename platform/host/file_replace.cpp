@@ -1,6 +1,8 @@
-// Host binding of file replacement: a new file created with O_EXCL, synced,
-// then renamed over the old one, which swaps it in in one step.
+// Host binding of platform/file_replace.h over the host's one file
+// replacement (platform/host/file_replacement.h).
 #include "platform/file_replace.h"
+#include "platform/host/file_replacement.h"
+#include "platform/host/host_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,11 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-namespace {
-// As the kernel's limit on links followed while resolving one name.
-const int kMaxLinks = 40;
-} // namespace
+#include <vector>
 
 FileKind file_kind(const char* name) {
     if (!*name) {
@@ -40,24 +38,7 @@ FileKind file_kind(const char* name) {
 }
 
 bool file_final_name(const char* name, char* out, size_t size) {
-    std::string path = name;
-    for (int hops = 0; hops < kMaxLinks; ++hops) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            break;
-        std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
-        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<size_t>(n) >= target.size())
-            break; // changed under us: stat of the name reports what is there
-        target.resize(static_cast<size_t>(n));
-        if (target[0] == '/') {
-            path = target;
-        } else {
-            const size_t slash = path.rfind('/');
-            path =
-                (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-        }
-    }
+    const std::string path = link_target(name);
     if (path.size() + 1 > size) {
         errno = ENAMETOOLONG;
         return false;
@@ -66,33 +47,47 @@ bool file_final_name(const char* name, char* out, size_t size) {
     return true;
 }
 
-FILE* file_create_new(const char* name) {
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(name);
+bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
+                       WriteContentsFn write_contents, void* context, FileAction* failed) {
+    std::string dir, name;
+    split_path(target, &dir, &name);
+    const int dir_fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd < 0) {
+        *failed = FileAction::create_beside;
+        return false;
     }
-    return file;
-}
-
-bool file_finish(FILE* file) {
-    bool ok = std::fflush(file) == 0;
-    ok = fsync(fileno(file)) == 0 && ok;
-    return std::fclose(file) == 0 && ok;
-}
-
-bool file_replace(const char* from, const char* to) {
-    // The new file takes the old one's permission bits, as a write over the
-    // old file in place would have kept them.
-    struct stat old;
-    if (stat(to, &old) == 0)
-        chmod(from, old.st_mode & 07777);
-    return std::rename(from, to) == 0;
-}
-
-void file_remove(const char* name) {
-    std::remove(name);
+    Replacement how;
+    // The candidates are paths beside target: their last name is the name in
+    // target's directory.
+    std::vector<char> path(std::strlen(target) + 64);
+    how.temp_name = [&](int k, std::string* temp) {
+        if (!temp_name(target, k, path.data(), path.size()))
+            return false;
+        split_path(path.data(), &dir, temp);
+        return true;
+    };
+    how.tries = candidates;
+    how.write = [&](int fd) {
+        const int copy = dup(fd);
+        FILE* file = copy < 0 ? nullptr : fdopen(copy, "wb");
+        if (!file) {
+            if (copy >= 0)
+                close(copy);
+            return false;
+        }
+        const bool written = write_contents(file, context);
+        const int error = errno;
+        const bool closed = std::fclose(file) == 0;
+        if (!written)
+            errno = error;
+        return written && closed;
+    };
+    ReplacementFailure failure;
+    const bool ok = replace_file(dir_fd, name.c_str(), how, &failure);
+    close(dir_fd);
+    if (!ok) {
+        *failed = failure.step;
+        errno = failure.error;
+    }
+    return ok;
 }

@@ -20,14 +20,9 @@
 // So at any time at most one run holds the lock on the inode that the name
 // holds, from its first read to its end, whatever it replaces in between.
 //
-// Replacement: the new content goes to a new file of the target's directory
-// with a short name of its own (8 lower-case letters and digits, created
-// exclusively, so it fits wherever the target's name fits and never takes a
-// name in use), keeps the old file's permission bits (and owner where the
-// system lets it), is written and synced (fsync) before it is renamed over
-// the target, and the directory is synced after the rename. A replacement
-// that fails leaves the old file as it was and removes the new one. A target
-// that its permission bits make read-only is not replaced.
+// Replacement: platform/host/file_replacement.h, with a random short name
+// for the new file. A target that its permission bits make read-only is not
+// replaced.
 #ifndef FWKIT_PLATFORM_HOST_LOCKED_FILE_H
 #define FWKIT_PLATFORM_HOST_LOCKED_FILE_H
 
@@ -36,12 +31,7 @@
 
 #include <string>
 
-// Why an operation failed: the rule broken, and the system's errno (0 where
-// the system gave none).
-struct FileProblem {
-    const char* rule = nullptr;
-    int error = 0;
-};
+#include "platform/host/host_file.h"
 
 class LockedFile {
   public:

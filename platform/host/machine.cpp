@@ -1,5 +1,7 @@
 #include "platform/host/machine.h"
 #include "platform/machine_check.h"
+#include "platform/host/host_file.h"
+#include "platform/host/host_warning.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -55,76 +58,47 @@ FileRule* rule_for(const char* name) {
     return &other_file;
 }
 
-void vwarn(const char* fmt, va_list ap) {
-    char text[kPathMax + 256];
-    std::vsnprintf(text, sizeof text, fmt, ap);
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text);
-}
-
-// Reports a file that breaks its rule, once per file.
-void refuse(FileRule* rule, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void refuse(FileRule* rule, const char* fmt, ...) {
+// Reports a file that breaks its rule, once per file: "PATH: WRONG[: REASON];
+// what the program does without it".
+void refuse(FileRule* rule, const char* path, const char* wrong, int error = 0) {
     if (rule->reported)
         return;
     rule->reported = true;
-    char text[kPathMax + 128];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(text, sizeof text, fmt, ap);
-    va_end(ap);
-    machine_warn("%s; %s.", text, rule->otherwise);
-}
-
-const char* type_name(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "a directory";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode))
-        return "a character device";
-    if (S_ISBLK(mode))
-        return "a block device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "a special file";
+    host_warning(path, wrong, error, rule->otherwise);
 }
 
 bool size_fits(FileRule* rule, const char* path, unsigned long long size) {
     if (size <= rule->max_bytes && rule->valid(static_cast<size_t>(size)))
         return true;
-    refuse(rule, "%s holds %llu bytes, not %s", path, size, rule->sizes);
+    char wrong[128];
+    std::snprintf(wrong, sizeof wrong, "holds %llu bytes, not %s", size, rule->sizes);
+    refuse(rule, path, wrong);
     return false;
 }
 
 // Opens a machine file for reading: a regular file within its rule's largest
-// size, or -1. O_NONBLOCK keeps the open of a FIFO from waiting for a writer;
-// fstat then refuses it before anything is read. *size is the file's size.
+// size (platform/host/host_file.h), or -1. *size is the file's size.
 int open_checked(const char* name, FileRule** rule_out, char* path, off_t* size) {
     FileRule* rule = rule_for(name);
     *rule_out = rule;
     if (!machine_path(name, path, kPathMax))
         return -1;
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st;
+    FileProblem problem;
+    const int fd = open_regular_file(AT_FDCWD, path, &st, &problem);
     if (fd < 0) {
-        const int err = errno;
         struct stat link;
         // Absent is the normal case of an optional part; a dangling link is not.
-        if (err != ENOENT || lstat(path, &link) == 0)
-            refuse(rule, "%s cannot be opened: %s", path, std::strerror(err));
+        if (problem.error != ENOENT || lstat(path, &link) == 0)
+            refuse(rule, path, problem.wrong, problem.error);
         return -1;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        refuse(rule, "%s cannot be examined: %s", path, std::strerror(errno));
-    } else if (!S_ISREG(st.st_mode)) {
-        refuse(rule, "%s is %s, not a regular file", path, type_name(st.st_mode));
-    } else if (size_fits(rule, path, static_cast<unsigned long long>(st.st_size))) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        *size = st.st_size;
-        return fd;
+    if (!size_fits(rule, path, static_cast<unsigned long long>(st.st_size))) {
+        close(fd);
+        return -1;
     }
-    close(fd);
-    return -1;
+    *size = st.st_size;
+    return fd;
 }
 
 // ports.log: its path, kept so that a signal handler can append to it, and
@@ -141,13 +115,11 @@ bool prepare_log() {
 // Appends one whole line; on a short write the log is cut back to where it
 // was, so that no broken line stays in it. errno tells why on failure.
 bool append_line(const char* line, size_t len) {
-    const int fd =
-        open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    struct stat st;
+    const int fd = open_for_writing(log_path, O_APPEND | O_CREAT, &st);
     if (fd < 0)
         return false;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    struct stat st;
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool regular = S_ISREG(st.st_mode);
     const ssize_t n = write(fd, line, len);
     int err = n < 0 ? errno : ENOSPC;
     bool ok = n == static_cast<ssize_t>(len);
@@ -176,34 +148,27 @@ bool machine_path(const char* name, char* out, size_t n) {
     return len > 0 && static_cast<size_t>(len) < n;
 }
 
-void machine_warn(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    vwarn(fmt, ap);
-    va_end(ap);
-}
-
 void machine_check(int failure_exit) {
     const char* dir = machine_dir();
     if (!dir)
         return;
-    const char* rule = "must name a directory";
+    const char* wrong = "does not name a directory";
     int err = 0;
     struct stat st;
     if (std::strlen(dir) + kLongestFileName >= kPathMax) {
-        rule = "must name a directory whose files' paths fit in 4095 bytes";
+        wrong = "names a directory whose files' paths do not fit in 4095 bytes";
         err = ENAMETOOLONG;
     } else if (stat(dir, &st) != 0) {
         err = errno;
     } else if (!S_ISDIR(st.st_mode)) {
         err = ENOTDIR;
     } else if (access(dir, X_OK) != 0) {
-        rule = "must name a directory that this user may search";
+        wrong = "names a directory that this user may not search";
         err = errno;
     }
     if (err == 0)
         return;
-    machine_warn("FWKIT_MACHINE=%s %s: %s.", dir, rule, std::strerror(err));
+    host_warning((std::string("FWKIT_MACHINE=") + dir).c_str(), wrong, err);
     std::exit(failure_exit);
 }
 
@@ -216,7 +181,7 @@ FILE* machine_open(const char* name, const char* mode) {
         return nullptr;
     FILE* f = fdopen(fd, mode);
     if (!f) {
-        refuse(rule, "%s cannot be read: %s", path, std::strerror(errno));
+        refuse(rule, path, file_action_text(FileAction::read), errno);
         close(fd);
     }
     return f;
@@ -245,9 +210,9 @@ bool machine_read_all(const char* name, unsigned char** data, size_t* size) {
     }
     close(fd);
     if (err != 0)
-        refuse(rule, "%s cannot be read: %s", path, std::strerror(err));
+        refuse(rule, path, file_action_text(FileAction::read), err);
     else if (got != static_cast<size_t>(expected))
-        refuse(rule, "%s changed its size while it was read", path);
+        refuse(rule, path, "changed its size while it was read");
     if (err != 0 || got != static_cast<size_t>(expected)) {
         std::free(bytes);
         return false;
@@ -286,6 +251,5 @@ void machine_log(const char* fmt, ...) {
     if (append_line(line, static_cast<size_t>(len)))
         return;
     log_failed = true;
-    machine_warn("%s cannot be appended to: %s; the port log ends here.", log_path,
-                 std::strerror(errno));
+    host_warning(log_path, "cannot be appended to", errno, "the port log ends here");
 }

@@ -41,7 +41,4 @@ void machine_log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void machine_log_prepare();
 void machine_log_write(const char* line, size_t len);
 
-// One line on standard error: the program's name, ": ", the text.
-void machine_warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
 #endif

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,14 +43,16 @@ bool open_block() {
         return true;
     block.file.close();
     if (path == nullptr || *path == 0) {
-        host_warning("FWKIT_ENVBLK is %s: it names the environment block file (1 to 32768 bytes)",
-                     path == nullptr ? "not set" : "empty");
+        host_warning("FWKIT_ENVBLK",
+                     path == nullptr
+                         ? "is not set (it names the environment block file, 1 to 32768 bytes)"
+                         : "is empty (it names the environment block file, 1 to 32768 bytes)");
         return false;
     }
     block.subject = std::string("FWKIT_ENVBLK=") + path;
     FileProblem problem;
     if (!block.file.open(path, &problem)) {
-        host_warning_for(block.subject.c_str(), problem.rule, problem.error);
+        host_warning(block.subject.c_str(), problem.wrong, problem.error);
         return false;
     }
     return true;
@@ -62,18 +65,20 @@ ParentEnvStatus parent_env_fetch(uint8_t** copy, uint16_t* size) {
         return ParentEnvStatus::not_found;
     const uint64_t n = block.file.size();
     if (n < 1 || n > kMaxBlock) {
-        host_warning("%s: %llu bytes, not 1 to 32768", block.subject.c_str(),
-                     static_cast<unsigned long long>(n));
+        char wrong[64];
+        std::snprintf(wrong, sizeof wrong, "holds %llu bytes, not 1 to 32768",
+                      static_cast<unsigned long long>(n));
+        host_warning(block.subject.c_str(), wrong);
         return ParentEnvStatus::not_found;
     }
     uint8_t* bytes = static_cast<uint8_t*>(std::malloc(n));
     if (bytes == nullptr) {
-        host_warning_for(block.subject.c_str(), "no memory for its copy", ENOMEM);
+        host_warning(block.subject.c_str(), "cannot be copied into memory", ENOMEM);
         return ParentEnvStatus::no_memory;
     }
     FileProblem problem;
     if (!block.file.read(bytes, n, &problem)) {
-        host_warning_for(block.subject.c_str(), problem.rule, problem.error);
+        host_warning(block.subject.c_str(), problem.wrong, problem.error);
         std::free(bytes);
         return ParentEnvStatus::not_found;
     }
@@ -90,8 +95,8 @@ bool parent_env_store(const uint8_t* copy, uint16_t size) {
     FileProblem problem;
     if (block.file.is_open() && block.file.replace(copy, size, &problem))
         return true;
-    host_warning_for(block.subject.c_str(), problem.rule ? problem.rule : "was never read",
-                     problem.error);
+    host_warning(block.subject.c_str(), problem.wrong ? problem.wrong : "was never read",
+                 problem.error);
     return false;
 }
 
@@ -102,8 +107,7 @@ bool parent_env_create(uint16_t size) {
     if (const char* path = std::getenv("FWKIT_ENVBLK"); path != nullptr && *path != 0) {
         const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0) {
-            host_warning_for((std::string("FWKIT_ENVBLK=") + path).c_str(), "cannot be created",
-                             errno);
+            host_warning((std::string("FWKIT_ENVBLK=") + path).c_str(), "cannot be created", errno);
             return false;
         }
         ::close(fd);

@@ -1,4 +1,6 @@
 #include "platform/host/speaker_wav.h"
+#include "platform/host/host_file.h"
+#include "platform/host/host_warning.h"
 #include "platform/interval_timer.h"
 
 #include <errno.h>
@@ -19,27 +21,11 @@ uint32_t data_bytes = 0;  // sample bytes written
 int64_t stated = -1;      // sample bytes that the header in the file states; -1 none yet
 char wav_path[4096] = "";
 
-// Appends text to a message buffer; async-signal-safe.
-void add(char* out, size_t n, size_t* at, const char* text) {
-    for (; *text && *at + 1 < n; ++text)
-        out[(*at)++] = *text;
-    out[*at] = '\0';
-}
-
-// "PROG: PATH cannot be written: REASON; WHAT IS LEFT." on standard error,
-// with async-signal-safe calls only (strerrordesc_np is a table lookup).
+// "PROG: PATH: cannot be written: REASON; WHAT IS LEFT" on standard error,
+// with async-signal-safe calls only.
 void report(int err, const char* left) {
-    char line[sizeof wav_path + 256];
-    size_t at = 0;
-    const char* reason = strerrordesc_np(err);
-    const char* const parts[] = {
-        program_invocation_short_name,     ": ", wav_path, " cannot be written: ",
-        reason ? reason : "unknown error", "; ", left,     ".\n"};
-    for (const char* part : parts)
-        add(line, sizeof line, &at, part);
-    if (write(STDERR_FILENO, line, at) < 0) {
-        // Standard error is gone too: nothing else can be told.
-    }
+    host_warning_from_signal_handler(wav_path, file_action_text(FileAction::open_for_writing), err,
+                                     left);
 }
 
 // A write failed: the file is left as a whole wave file of the sound so far,
@@ -59,26 +45,6 @@ void give_up(int err) {
     close(wav_fd);
     wav_fd = -1;
     report(err, left);
-}
-
-// Writes n bytes at the file offset (offset < 0) or at `offset`; false, with
-// errno set, when not all of them could be written.
-bool write_all(const unsigned char* p, size_t n, off_t offset) {
-    while (n > 0) {
-        const ssize_t done = offset < 0 ? write(wav_fd, p, n) : pwrite(wav_fd, p, n, offset);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            if (done == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        p += done;
-        n -= static_cast<size_t>(done);
-        if (offset >= 0)
-            offset += done;
-    }
-    return true;
 }
 
 void put16(unsigned char* p, uint32_t v) {
@@ -106,7 +72,7 @@ bool write_header() {
     put16(h + 32, 2);                   // bytes per sample frame
     put16(h + 34, 16);                  // bits per sample
     put32(h + 40, data_bytes);
-    if (!write_all(h, sizeof h, 0)) {
+    if (!write_all(wav_fd, h, sizeof h, 0)) {
         give_up(errno);
         return false;
     }
@@ -124,7 +90,7 @@ template <typename Level> void append(uint32_t samples, Level level) {
         uint32_t n = 0;
         for (; n < sizeof chunk / 2 && done < samples; ++n, ++done)
             put16(chunk + 2 * n, static_cast<uint16_t>(level(done)));
-        if (!write_all(chunk, 2 * n, -1)) {
+        if (!write_all(wav_fd, chunk, 2 * n)) {
             give_up(errno);
             return;
         }
@@ -149,16 +115,15 @@ bool speaker_wav_open(const char* path) {
         return false;
     }
     std::memcpy(wav_path, path, len + 1);
-    // O_NONBLOCK: a FIFO without a reader is refused at once instead of
-    // holding the program.
-    wav_fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    // A FIFO without a reader is refused at once instead of holding the
+    // program.
+    struct stat st;
+    wav_fd = open_for_writing(path, O_CREAT | O_TRUNC, &st);
     if (wav_fd < 0) {
         report(errno, "the sound is not recorded");
         return false;
     }
-    fcntl(wav_fd, F_SETFL, fcntl(wav_fd, F_GETFL) & ~O_NONBLOCK);
-    struct stat st;
-    wav_regular = fstat(wav_fd, &st) == 0 && S_ISREG(st.st_mode);
+    wav_regular = S_ISREG(st.st_mode);
     if (!write_header())
         return false;
     // pwrite leaves the file offset alone: the samples follow the header.

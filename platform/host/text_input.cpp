@@ -3,8 +3,6 @@
 // of the file named on the command line.
 #include "platform/text_input.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_cause.h"
 #include "platform/host_options.h"
+#include "platform/host/host_warning.h"
 
 namespace {
 int g_fd = 0; // standard input, or the file text_input_choose() opened
@@ -41,10 +41,11 @@ int RawPeek() {
     return g_raw[g_pos];
 }
 
-// The usage on standard error, after the reason when there is one.
-[[noreturn]] void refuse(const char* reason, const char* word) {
-    if (reason != nullptr)
-        std::fprintf(stderr, "%s \"%s\".\n", reason, word);
+// The usage on standard error, after what is wrong with word when there is
+// something.
+[[noreturn]] void refuse(const char* word, const char* wrong) {
+    if (wrong != nullptr)
+        host_warning(word, wrong);
     show_usage_text(stderr);
     std::exit(255);
 }
@@ -52,28 +53,20 @@ int RawPeek() {
 // Opens the named file as the input; a directory is refused here, where the
 // name is still known, rather than at the first read.
 void open_named(const char* name) {
-    const int fd = open(name, O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    int error = 0;
-    if (fd < 0)
-        error = errno;
-    else if (fstat(fd, &st) != 0)
-        error = errno;
-    else if (S_ISDIR(st.st_mode))
-        error = EISDIR;
-    if (error != 0) {
-        std::fprintf(stderr, "Cannot open script file \"%s\": %s\n", name, std::strerror(error));
+    FILE* file = file_open_input(name);
+    if (file == nullptr) {
+        file_cause(name, FileAction::open);
         std::exit(255);
     }
-    g_fd = fd;
+    g_fd = fileno(file); // read raw, as standard input is; open to the end
 }
 } // namespace
 
 void text_input_choose(int count, char** words) {
     if (count > 0 && words[0][0] == '-' && words[0][1] != 0)
-        refuse("Unknown option", words[0]);
+        refuse(words[0], "is not an option");
     if (count > 1)
-        refuse("Extra argument", words[1]);
+        refuse(words[1], "is an extra argument (one script file at most)");
     if (count == 0 && isatty(0))
         refuse(nullptr, nullptr);
     if (count == 1 && std::strcmp(words[0], "-") != 0)

@@ -74,7 +74,7 @@ TEST(Romprobe, MachineWithoutUsableRomIsNormalMode) {
 
     blackbox::Result odd = probe(kSignature + std::string(0x1000, '\0'));
     EXPECT_EQ(odd.exit_code, 2);
-    EXPECT_NE(odd.err.find("rom.bin holds 4105 bytes, not 64 KB or 128 KB"), std::string::npos)
+    EXPECT_NE(odd.err.find("rom.bin: holds 4105 bytes, not 64 KB or 128 KB"), std::string::npos)
         << odd.err;
 }
 

@@ -181,7 +181,7 @@ std::vector<Row> rows() {
          [](Scene& s) { block_at(s, kBlock, 0444); },
          4,
          kWait + kCannotWrite,
-         "filever: FWKIT_ENVBLK=$BLK: is not writable: Permission denied\n"});
+         "filever: FWKIT_ENVBLK=$BLK: cannot be written: Permission denied\n"});
     add({"block_unreadable",
          "filever",
          {},
@@ -200,7 +200,7 @@ std::vector<Row> rows() {
          },
          4,
          kWait + kCannotWrite,
-         "filever: FWKIT_ENVBLK=$BLK: cannot be replaced: No space left on device\n"});
+         "filever: FWKIT_ENVBLK=$BLK: cannot be written to the end: No space left on device\n"});
     add({"block_links_to_dev_full",
          "filever",
          {},
@@ -208,7 +208,7 @@ std::vector<Row> rows() {
          [](Scene& s) { s.link("/dev/full", s.block); },
          4,
          filever_out,
-         "filever: FWKIT_ENVBLK=$BLK: is not a regular file\n"});
+         "filever: FWKIT_ENVBLK=$BLK: is a character device, not a regular file\n"});
     add({"block_0_bytes",
          "filever",
          {},
@@ -216,7 +216,7 @@ std::vector<Row> rows() {
          [](Scene& s) { block_at(s, ""); },
          4,
          filever_out,
-         "filever: FWKIT_ENVBLK=$BLK: 0 " + rule});
+         "filever: FWKIT_ENVBLK=$BLK: holds 0 " + rule});
     add({"block_32769_bytes",
          "filever",
          {},
@@ -224,7 +224,7 @@ std::vector<Row> rows() {
          [](Scene& s) { block_at(s, std::string(32769, '\0')); },
          4,
          filever_out,
-         "filever: FWKIT_ENVBLK=$BLK: 32769 " + rule});
+         "filever: FWKIT_ENVBLK=$BLK: holds 32769 " + rule});
     add({"block_40000_bytes",
          "filever",
          {},
@@ -232,7 +232,7 @@ std::vector<Row> rows() {
          [](Scene& s) { block_at(s, std::string(40000, '\0')); },
          4,
          filever_out,
-         "filever: FWKIT_ENVBLK=$BLK: 40000 " + rule});
+         "filever: FWKIT_ENVBLK=$BLK: holds 40000 " + rule});
     add({"block_is_a_directory",
          "filever",
          {},
@@ -240,7 +240,7 @@ std::vector<Row> rows() {
          [](Scene& s) { fs::create_directory(s.block); },
          4,
          filever_out,
-         "filever: FWKIT_ENVBLK=$BLK: is not a regular file: Is a directory\n"});
+         "filever: FWKIT_ENVBLK=$BLK: is a directory, not a regular file\n"});
     add({"block_is_a_directory_flashinv",
          "flashinv",
          {},
@@ -251,7 +251,7 @@ std::vector<Row> rows() {
          },
          4,
          kFlashinvBanner + "Environment segment not found",
-         "flashinv: FWKIT_ENVBLK=$BLK: is not a regular file: Is a directory\n"});
+         "flashinv: FWKIT_ENVBLK=$BLK: is a directory, not a regular file\n"});
     add({"block_missing",
          "filever",
          {},
@@ -295,7 +295,7 @@ std::vector<Row> rows() {
          update_dir,
          255,
          "ERROR: Invalid binary file '$FILES/dir;\n" + service_error("Undefined File Error"),
-         "ucload: update file '$FILES/dir': is not a regular file: Is a directory\n"});
+         "ucload: $FILES/dir: is a directory, not a regular file\n"});
     add({"update_file_is_a_directory_show",
          "ucload",
          {"-V", "-F:$FILES/dir"},
@@ -303,7 +303,7 @@ std::vector<Row> rows() {
          update_dir,
          255,
          "ERROR: Invalid microcode binary file! ($FILES/dir, 0)\n",
-         "ucload: update file '$FILES/dir': is not a regular file: Is a directory\n"});
+         "ucload: $FILES/dir: is a directory, not a regular file\n"});
     add({"update_file_missing",
          "ucload",
          {"-F:NOSUCH.BIN"},
@@ -336,8 +336,8 @@ std::vector<Row> rows() {
          },
          0,
          "",
-         "ucload: $NV: 4100 bytes, not a whole number of 2048-byte slots: the last 4 bytes "
-         "are kept as they are\n"});
+         "ucload: $NV: holds 4100 bytes, not a whole number of 2048-byte slots; the last 4 "
+         "bytes are kept as they are\n"});
     add({"nvram_oversized",
          "ucload",
          {},
@@ -350,7 +350,7 @@ std::vector<Row> rows() {
          },
          255,
          service_error("Bios Update Function Not Implemented or not in Real Mode"),
-         "ucload: $NV: 133695488 bytes, more than 65280 slots of 2048 bytes\n"});
+         "ucload: $NV: holds 133695488 bytes, more than 65280 slots of 2048 bytes\n"});
     add({"nvram_linked",
          "ucload",
          {},
@@ -375,7 +375,7 @@ std::vector<Row> rows() {
          },
          255,
          service_error("Bios Update Function Not Implemented or not in Real Mode"),
-         "ucload: $NV: is not a regular file\n"});
+         "ucload: $NV: is a character device, not a regular file\n"});
     add({"nvram_is_a_directory",
          "ucload",
          {},
@@ -386,7 +386,7 @@ std::vector<Row> rows() {
          },
          255,
          service_error("Bios Update Function Not Implemented or not in Real Mode"),
-         "ucload: $NV: is not a regular file: Is a directory\n"});
+         "ucload: $NV: is a directory, not a regular file\n"});
     add({"nvram_read_only",
          "ucload",
          {},
@@ -394,7 +394,7 @@ std::vector<Row> rows() {
          [=](Scene& s) { machine_with(s, nvram, 0444); },
          255,
          service_error("BIOS Update Function cannot write NVRAM"),
-         "ucload: $NV: is not writable: Permission denied\n"});
+         "ucload: $NV: cannot be written: Permission denied\n"});
     add({"nvram_unreadable",
          "ucload",
          {},
@@ -416,9 +416,9 @@ std::vector<Row> rows() {
          255,
          service_error("BIOS Update Function cannot write NVRAM"),
          // The full file system also ends the port log.
-         "ucload: $MACHINE/ports.log cannot be appended to: No space left on device; the port "
-         "log ends here.\n"
-         "ucload: $NV: cannot be replaced: No space left on device\n"});
+         "ucload: $MACHINE/ports.log: cannot be appended to: No space left on device; the port "
+         "log ends here\n"
+         "ucload: $NV: cannot be written to the end: No space left on device\n"});
     return t;
 }
 

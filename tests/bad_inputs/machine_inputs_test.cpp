@@ -127,70 +127,70 @@ TEST(BadMachineInputs, AFileThatBreaksItsRuleCountsAsAbsentAfterOneLine) {
     const std::string huge = "holds 1073741824 bytes, not ";
     const Row rows[] = {
         {"rom.bin truncated", "romprobe", "rom.bin", bytes(4105),
-         "romprobe: $M/rom.bin holds 4105 bytes, not 64 KB or 128 KB; it is left unmapped.\n", 2},
+         "romprobe: $M/rom.bin: holds 4105 bytes, not 64 KB or 128 KB; it is left unmapped\n", 2},
         {"rom.bin oversized", "romprobe", "rom.bin", bytes(0x40000),
-         "romprobe: $M/rom.bin holds 262144 bytes, not 64 KB or 128 KB; it is left unmapped.\n", 2},
+         "romprobe: $M/rom.bin: holds 262144 bytes, not 64 KB or 128 KB; it is left unmapped\n", 2},
         {"rom.bin a FIFO", "romprobe", "rom.bin", fifo(),
-         "romprobe: $M/rom.bin is a FIFO, not a regular file; it is left unmapped.\n", 2},
+         "romprobe: $M/rom.bin: is a FIFO, not a regular file; it is left unmapped\n", 2},
         {"rom.bin linked to /dev/zero", "romprobe", "rom.bin", link_to("/dev/zero"),
-         "romprobe: $M/rom.bin is a character device, not a regular file; it is left "
-         "unmapped.\n",
+         "romprobe: $M/rom.bin: is a character device, not a regular file; it is left "
+         "unmapped\n",
          2},
         {"rom.bin a directory", "romprobe", "rom.bin", directory(),
-         "romprobe: $M/rom.bin is a directory, not a regular file; it is left unmapped.\n", 2},
+         "romprobe: $M/rom.bin: is a directory, not a regular file; it is left unmapped\n", 2},
         {"rom.bin unreadable", "romprobe", "rom.bin", mode_000(),
-         "romprobe: $M/rom.bin cannot be opened: Permission denied; it is left unmapped.\n", 2,
+         "romprobe: $M/rom.bin: cannot be opened: Permission denied; it is left unmapped\n", 2,
          true},
         {"rom.bin a dangling link", "romprobe", "rom.bin", link_to("gone.bin"),
-         "romprobe: $M/rom.bin cannot be opened: No such file or directory; it is left "
-         "unmapped.\n",
+         "romprobe: $M/rom.bin: cannot be opened: No such file or directory; it is left "
+         "unmapped\n",
          2},
         // romprobe never reads flash: a flash.bin of any kind is not opened.
         {"1 GB flash.bin, unused", "romprobe", "flash.bin", sparse(1u << 30), "", 2},
         {"flash.bin a FIFO, unused", "romprobe", "flash.bin", fifo(), "", 2},
         {"1 GB flash.bin", "flashinv", "flash.bin", sparse(1u << 30),
-         "flashinv: $M/flash.bin " + huge +
+         "flashinv: $M/flash.bin: " + huge +
              "a power of two from 64 KB to 16 MB; it is left "
-             "unmapped.\n",
+             "unmapped\n",
          2},
         {"flash.bin truncated", "flashinv", "flash.bin", bytes(100000, '\xFF'),
-         "flashinv: $M/flash.bin holds 100000 bytes, not a power of two from 64 KB to 16 MB; it "
-         "is left unmapped.\n",
+         "flashinv: $M/flash.bin: holds 100000 bytes, not a power of two from 64 KB to 16 MB; it "
+         "is left unmapped\n",
          2},
         {"flash.bin empty", "flashinv", "flash.bin", bytes(0),
-         "flashinv: $M/flash.bin holds 0 bytes, not a power of two from 64 KB to 16 MB; it is "
-         "left unmapped.\n",
+         "flashinv: $M/flash.bin: holds 0 bytes, not a power of two from 64 KB to 16 MB; it is "
+         "left unmapped\n",
          2},
         {"flash.bin linked to /dev/zero", "flashinv", "flash.bin", link_to("/dev/zero"),
-         "flashinv: $M/flash.bin is a character device, not a regular file; it is left "
-         "unmapped.\n",
+         "flashinv: $M/flash.bin: is a character device, not a regular file; it is left "
+         "unmapped\n",
          2},
         {"flash.bin a directory", "flashinv", "flash.bin", directory(),
-         "flashinv: $M/flash.bin is a directory, not a regular file; it is left unmapped.\n", 2},
+         "flashinv: $M/flash.bin: is a directory, not a regular file; it is left unmapped\n", 2},
         {"flash.bin a FIFO", "flashinv", "flash.bin", fifo(),
-         "flashinv: $M/flash.bin is a FIFO, not a regular file; it is left unmapped.\n", 2},
+         "flashinv: $M/flash.bin: is a FIFO, not a regular file; it is left unmapped\n", 2},
         {"pci.cfg a FIFO", "flashinv", "pci.cfg", fifo(),
-         "flashinv: $M/pci.cfg is a FIFO, not a regular file; the bridge's registers start at "
-         "0.\n",
+         "flashinv: $M/pci.cfg: is a FIFO, not a regular file; the bridge's registers start at "
+         "0\n",
          0},
         {"pci.cfg oversized", "flashinv", "pci.cfg", text("0x00030000" + std::string(40, ' ')),
-         "flashinv: $M/pci.cfg holds 50 bytes, not at most 32 bytes; the bridge's registers "
-         "start at 0.\n",
+         "flashinv: $M/pci.cfg: holds 50 bytes, not at most 32 bytes; the bridge's registers "
+         "start at 0\n",
          0},
         {"cpuid oversized", "cpustep", "cpuid", text("0652" + std::string(4093, ' ')),
-         "cpustep: $M/cpuid holds 4097 bytes, not at most 4096 bytes; the host's processor "
-         "answers.\n",
+         "cpustep: $M/cpuid: holds 4097 bytes, not at most 4096 bytes; the host's processor "
+         "answers\n",
          -1},
         {"cpuid a FIFO", "cpustep", "cpuid", fifo(),
-         "cpustep: $M/cpuid is a FIFO, not a regular file; the host's processor answers.\n", -1},
+         "cpustep: $M/cpuid: is a FIFO, not a regular file; the host's processor answers\n", -1},
         {"cpuid linked to /dev/zero", "cpustep", "cpuid", link_to("/dev/zero"),
-         "cpustep: $M/cpuid is a character device, not a regular file; the host's processor "
-         "answers.\n",
+         "cpustep: $M/cpuid: is a character device, not a regular file; the host's processor "
+         "answers\n",
          -1},
         {"nvram.bin linked to /dev/zero", "ucload", "nvram.bin", link_to("/dev/zero"),
-         "ucload: $M/nvram.bin: is not a regular file\n", 255},
+         "ucload: $M/nvram.bin: is a character device, not a regular file\n", 255},
         {"nvram.bin a FIFO", "ucload", "nvram.bin", fifo(),
-         "ucload: $M/nvram.bin: is not a regular file\n", 255},
+         "ucload: $M/nvram.bin: is a FIFO, not a regular file\n", 255},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -263,30 +263,30 @@ struct OutputRow {
 TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
     const OutputRow rows[] = {
         {"ports.log a directory", "tonea", "ports.log", directory(),
-         "tonea: $M/ports.log cannot be appended to: Is a directory; the port log ends here.\n"},
+         "tonea: $M/ports.log: cannot be appended to: Is a directory; the port log ends here\n"},
         {"ports.log linked to /dev/full", "tonea", "ports.log", link_to("/dev/full"),
-         "tonea: $M/ports.log cannot be appended to: No space left on device; the port log ends "
-         "here.\n"},
+         "tonea: $M/ports.log: cannot be appended to: No space left on device; the port log ends "
+         "here\n"},
         {"ports.log a FIFO nobody reads", "tonea", "ports.log", fifo(),
-         "tonea: $M/ports.log cannot be appended to: No such device or address; the port log "
-         "ends here.\n"},
+         "tonea: $M/ports.log: cannot be appended to: No such device or address; the port log "
+         "ends here\n"},
         {"speaker.wav linked to /dev/full", "tonea", "speaker.wav", link_to("/dev/full"),
-         "tonea: $M/speaker.wav cannot be written: No space left on device; the sound is not "
-         "recorded.\n"},
+         "tonea: $M/speaker.wav: cannot be written: No space left on device; the sound is not "
+         "recorded\n"},
         {"speaker.wav a directory", "toneb", "speaker.wav", directory(),
-         "toneb: $M/speaker.wav cannot be written: Is a directory; the sound is not recorded.\n"},
+         "toneb: $M/speaker.wav: cannot be written: Is a directory; the sound is not recorded\n"},
         {"speaker.wav a FIFO nobody reads", "toneb", "speaker.wav", fifo(),
-         "toneb: $M/speaker.wav cannot be written: No such device or address; the sound is not "
-         "recorded.\n"},
+         "toneb: $M/speaker.wav: cannot be written: No such device or address; the sound is not "
+         "recorded\n"},
         {"an unwritable machine directory", "tonea", "",
          [](const std::string& p) { chmod(p.c_str(), 0555); },
-         "tonea: $M/ports.log cannot be appended to: Permission denied; the port log ends here.\n"
-         "tonea: $M/speaker.wav cannot be written: Permission denied; the sound is not "
-         "recorded.\n",
+         "tonea: $M/ports.log: cannot be appended to: Permission denied; the port log ends here\n"
+         "tonea: $M/speaker.wav: cannot be written: Permission denied; the sound is not "
+         "recorded\n",
          true},
         {"a full disk under speaker.wav", "toneb", "", [](const std::string&) {},
-         "toneb: $M/speaker.wav cannot be written: File too large; it holds the sound up to "
-         "there.\n",
+         "toneb: $M/speaker.wav: cannot be written: File too large; it holds the sound up to "
+         "there\n",
          false, 8192, true},
     };
     for (const OutputRow& row : rows) {
@@ -338,8 +338,8 @@ TEST(BadMachineOutputs, AFullFileSystemLeavesAWholeWaveFile) {
 
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "toneb: " + mount_point.path +
-                         "/speaker.wav cannot be written: No space left on device; it holds the "
-                         "sound up to there.\n");
+                         "/speaker.wav: cannot be written: No space left on device; it holds the "
+                         "sound up to there\n");
     EXPECT_EQ(wav_inconsistency(wav), "");
     EXPECT_EQ(log, trace_of("toneb"));
 }
@@ -366,10 +366,10 @@ TEST(BadMachineDirectory, IsAnErrorBeforeAnythingIsTouched) {
         bool unprivileged;
     };
     const Case cases[] = {
-        {place.path + "/none", "must name a directory: No such file or directory", false},
-        {file, "must name a directory: Not a directory", false},
-        {file + "/sub", "must name a directory: Not a directory", false},
-        {locked, "must name a directory that this user may search: Permission denied", true},
+        {place.path + "/none", "does not name a directory: No such file or directory", false},
+        {file, "does not name a directory: Not a directory", false},
+        {file + "/sub", "does not name a directory: Not a directory", false},
+        {locked, "names a directory that this user may not search: Permission denied", true},
     };
     for (const Program& p : programs) {
         for (const Case& c : cases) {
@@ -380,7 +380,7 @@ TEST(BadMachineDirectory, IsAnErrorBeforeAnythingIsTouched) {
             EXPECT_EQ(r.exit_code, p.exit_code);
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.err,
-                      std::string(p.name) + ": FWKIT_MACHINE=" + c.machine + " " + c.rule + ".\n");
+                      std::string(p.name) + ": FWKIT_MACHINE=" + c.machine + ": " + c.rule + "\n");
             EXPECT_EQ(r.envblk, run.envblk);
             EXPECT_EQ(blackbox::read_file(file), "not a directory");
             EXPECT_TRUE(fs::is_empty(locked));
@@ -417,22 +417,21 @@ TEST(BadImageFiles, AreToldOrScannedAsDefined) {
          "MB:missing.bin",
          "",
          "",
-         "filever: missing.bin cannot be opened: No such file or directory; it is passed "
-         "over.\n",
+         "filever: missing.bin: cannot be opened: No such file or directory; it is passed "
+         "over\n",
          {}},
         {"unreadable",
          "MB:" + locked,
          "",
          "",
-         "filever: " + locked + " cannot be opened: Permission denied; it is passed over.\n",
+         "filever: " + locked + ": cannot be opened: Permission denied; it is passed over\n",
          {},
          true},
         {"a directory",
          "MB:" + place.path,
          "",
          kWait,
-         "filever: " + place.path +
-             " is a directory, not an image file: Is a directory; no version is read.\n",
+         "filever: " + place.path + ": is a directory, not a regular file; no version is read\n",
          {"MBDVN=XX.XX.XX", "MBRCMD=???"}},
         {"NUL bytes and bytes above 127",
          "MB:image.bin",

@@ -115,14 +115,17 @@ std::vector<Case> host_options_cases() {
     const Refused refused[] = {
         {"imgbuild_missing_script",
          {"NONE.SCR"},
-         "Cannot open script file \"NONE.SCR\": No such file or directory\n"},
+         "imgbuild: NONE.SCR: cannot be opened: No such file or directory\n"},
         {"imgbuild_directory_script",
          {"-v", "."},
-         "Cannot open script file \".\": Is a directory\n"},
+         "imgbuild: .: cannot be opened: Is a directory\n"},
         {"imgbuild_extra_argument",
          {"A.SCR", "B.SCR"},
-         "Extra argument \"B.SCR\".\n" + usage_texts::kImgbuild},
-        {"imgbuild_unknown_option", {"-x"}, "Unknown option \"-x\".\n" + usage_texts::kImgbuild},
+         "imgbuild: B.SCR: is an extra argument (one script file at most)\n" +
+             usage_texts::kImgbuild},
+        {"imgbuild_unknown_option",
+         {"-x"},
+         "imgbuild: -x: is not an option\n" + usage_texts::kImgbuild},
     };
     for (const Refused& r : refused) {
         Case c = make_case(r.name, "imgbuild", r.args);

@@ -94,8 +94,7 @@ std::vector<Case> imgbuild_cases() {
         c.where = Where::dos_only;
         t.push_back(c);
         c.name = "output_with_every_temporary_name_taken_host";
-        c.err =
-            "imgbuild: OLD.BIN: no temporary file can be created beside it: File exists\n" + *c.err;
+        c.err = "imgbuild: OLD.BIN: no new file can be created beside it: File exists\n" + *c.err;
         c.where = Where::host_only;
         t.push_back(c);
     }

@@ -75,7 +75,7 @@ std::vector<Case> ucload_cases() {
         c.where = Where::dos_only;
         t.push_back(c);
         c.name = "empty_file_name_named";
-        c.err = *c.err + "ucload: update file '': no name given: No such file or directory\n";
+        c.err = *c.err + "ucload: '': is an empty file name: No such file or directory\n";
         c.where = Where::host_only;
         t.push_back(c);
     }

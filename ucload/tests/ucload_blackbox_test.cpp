@@ -19,7 +19,7 @@ const std::string kOlder = update_record({0x0652, 0x30});
 const std::string kUpdate = update_record({0x0652, 0x34});
 
 const std::string& kUsage = usage_texts::kUcload;
-const std::string kNoName = "ucload: update file '': no name given: No such file or directory\n";
+const std::string kNoName = "ucload: '': is an empty file name: No such file or directory\n";
 
 std::string error(const std::string& message) {
     return "\nERROR: " + message + "\n\n";

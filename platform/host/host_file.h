@@ -1,0 +1,50 @@
+// The file steps that host bindings share: opening a file that must be a
+// regular file without blocking on a FIFO, following a name's links to the
+// file they finally name, writing a whole buffer. Each step says what went
+// wrong in the words of platform/host/host_warning.h.
+#ifndef FWKIT_PLATFORM_HOST_HOST_FILE_H
+#define FWKIT_PLATFORM_HOST_HOST_FILE_H
+
+#include <stddef.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+
+// Why a file step failed: what is wrong, and the system's errno (0 where the
+// system gave none).
+struct FileProblem {
+    const char* wrong = nullptr;
+    int error = 0;
+};
+
+// Fills *problem and returns false.
+bool file_problem(FileProblem* problem, const char* wrong, int error);
+
+// Opens name (relative to the directory dir_fd, or AT_FDCWD) for reading,
+// where it is a regular file: O_NONBLOCK keeps the open of a FIFO from
+// waiting for a writer, and fstat then refuses it before anything is read.
+// The descriptor (blocking again), with *st, or -1 with *problem.
+int open_regular_file(int dir_fd, const char* name, struct stat* st, FileProblem* problem);
+
+// Opens path for writing (O_WRONLY | flags: O_APPEND or O_TRUNC, O_CREAT
+// with mode 0666) without waiting for a reader where it is a FIFO (ENXIO
+// instead); blocking again once open. *st is what fstat says of it (st_mode
+// 0 where it cannot say). The descriptor, or -1 with errno. Async-signal-safe.
+int open_for_writing(const char* path, int flags, struct stat* st);
+
+// The file that path finally names: path itself, or where it is a symbolic
+// link (or a chain of them) the name its last link gives, relative to the
+// directory of the link that gave it. The target need not exist.
+std::string link_target(const char* path);
+
+// path split into its directory and its last name: "a/b" gives "a" and "b",
+// "b" gives "." and "b", "/b" gives "/" and "b"; a path that ends in '/'
+// names a directory, which gives the path and ".".
+void split_path(const std::string& path, std::string* dir, std::string* name);
+
+// Writes size bytes at the file offset (offset < 0) or at offset; false,
+// with errno set, when not all of them could be written. Async-signal-safe.
+bool write_all(int fd, const void* data, size_t size, off_t offset = -1);
+
+#endif
