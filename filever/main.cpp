@@ -15,8 +15,8 @@
 #include "platform/host_options.h"
 #include "platform/own_env.h"
 
-#ifndef FILEVER_SCAN_BLOCK
-#define FILEVER_SCAN_BLOCK 65536 // bytes read from an image file at a time
+#ifndef FWKIT_FILEVER_SCAN_BLOCK
+#define FWKIT_FILEVER_SCAN_BLOCK 65536 // bytes read from an image file at a time
 #endif
 
 namespace {
@@ -29,7 +29,7 @@ namespace {
 const char kWhatString[] = "@(#) Lvlshow Utility, Version 1.00, 8th July 1998";
 const char kCopyrightString[] = "@(#) Copyright (C) 1998 The fwkit authors. All rights reserved.";
 
-uint8_t scan_block[FILEVER_SCAN_BLOCK];
+uint8_t scan_block[FWKIT_FILEVER_SCAN_BLOCK];
 
 // The working copy of the parent's block, one for all arguments: each
 // argument fetches it afresh, and the fetch gives the last copy back.

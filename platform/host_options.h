@@ -15,7 +15,11 @@
 inline constexpr char kMakersNotice[] =
     "Copyright (C) 1998 The fwkit authors. All rights reserved.";
 
-// Each program that calls answer_host_options() defines these two.
+// Each program that calls answer_host_options() defines these two. They are
+// named at link time rather than handed over as pointers on purpose: the DOS
+// binding never calls them, so the DOS link drops them with their printf
+// code, which the 2 KB programs (romprobe, cpustep, the tones) have no room
+// for.
 // Its usage screen, on `to`.
 void show_usage_text(FILE* to);
 // Its version line and the maker's notice, on `to`.

@@ -16,12 +16,12 @@ uint8_t* g_block = nullptr;
 
 #if !defined(__SSE2__)
 // Adds the eight bytes of w into four 16-bit lanes of acc.
-inline uint64_t AddLanes(uint64_t acc, uint64_t w) {
+inline uint64_t add_lanes(uint64_t acc, uint64_t w) {
     const uint64_t even = 0x00FF00FF00FF00FFull;
     return acc + (w & even) + ((w >> 8) & even);
 }
 
-inline uint8_t FoldLanes(uint64_t acc) {
+inline uint8_t fold_lanes(uint64_t acc) {
     uint64_t s = (acc & 0xFFFF) + ((acc >> 16) & 0xFFFF) + ((acc >> 32) & 0xFFFF) + (acc >> 48);
     return static_cast<uint8_t>(s);
 }
@@ -95,10 +95,10 @@ uint8_t image_buffer_sum(uint32_t offset, uint32_t count) {
             uint64_t w[4];
             std::memcpy(w, p + 8 * i, sizeof w);
             for (int k = 0; k < 4; ++k)
-                acc[k] = AddLanes(acc[k], w[k]);
+                acc[k] = add_lanes(acc[k], w[k]);
         }
         for (int k = 0; k < 4; ++k)
-            total += FoldLanes(acc[k]);
+            total += fold_lanes(acc[k]);
     }
 #endif
     while (count--)

@@ -21,7 +21,7 @@ ssize_t g_fill = 0, g_pos = 0;
 bool g_ended = false; // end of file or Ctrl-Z seen: nothing more is read
 
 // The next raw byte, -1 at the end, -2 on a read error.
-int RawPeek() {
+int raw_peek() {
     if (g_pos == g_fill) {
         if (g_ended)
             return -1;
@@ -76,7 +76,7 @@ void text_input_choose(int count, char** words) {
 int text_input_read(char* buf, int max) {
     int n = 0;
     while (n < max) {
-        int c = RawPeek();
+        int c = raw_peek();
         if (c == -2) {
             return -1;
         }
@@ -87,7 +87,7 @@ int text_input_read(char* buf, int max) {
         }
         ++g_pos;
         if (c == '\r') {
-            int next = RawPeek();
+            int next = raw_peek();
             if (next == -2) {
                 return -1;
             }

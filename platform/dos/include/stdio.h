@@ -19,7 +19,7 @@
 #define FILENAME_MAX 80
 #define FOPEN_MAX 8
 
-typedef struct dos_file FILE;
+typedef struct DosFile FILE;
 
 #ifdef __cplusplus
 extern "C" {

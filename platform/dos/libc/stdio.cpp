@@ -25,7 +25,7 @@ enum : uint8_t {
 const int kBufSize = 256;
 const uint8_t kCtrlZ = 0x1A;
 
-struct dos_file {
+struct DosFile {
     uint16_t handle;
     uint8_t flags;
     int16_t pushed;    // ungetc byte, or -1
@@ -38,7 +38,7 @@ namespace {
 
 uint8_t buffers[FOPEN_MAX][kBufSize]; // .bss: not part of the executable file
 
-dos_file files[FOPEN_MAX] = {
+DosFile files[FOPEN_MAX] = {
     {0, kOpen | kRead | kText, -1, 0, 0, 0, buffers[0]},
     {1, kOpen | kWrite | kText, -1, 0, 0, 0, buffers[1]},
     {2, kOpen | kWrite | kText | kUnbuffered, -1, 0, 0, 0, buffers[2]},
