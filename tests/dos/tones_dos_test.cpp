@@ -18,7 +18,30 @@ const double kRate = 22050;
 struct Tone {
     double hz;
     double ms;
+    size_t first = 0, last = 0; // samples of the run's first and last rising edge
 };
+
+// A dropout of the capture on a loaded machine (a few milliseconds of lost or
+// repeated samples) splits one tone into two runs of the same frequency; the
+// tables never play one frequency twice in a row, so such neighbours are one
+// tone, and it lasts from the first run's start to the second's end.
+std::vector<Tone> joined(const std::vector<Tone>& runs) {
+    std::vector<Tone> tones;
+    for (const Tone& run : runs) {
+        if (!tones.empty()) {
+            Tone& last = tones.back();
+            const double gap_ms = double(run.first - last.last) * 1000 / kRate;
+            if (std::fabs(run.hz - last.hz) < last.hz * 0.01 && gap_ms < 30) {
+                const double period = kRate / last.hz;
+                last.ms = (double(run.last - last.first) + period) * 1000 / kRate;
+                last.last = run.last;
+                continue;
+            }
+        }
+        tones.push_back(run);
+    }
+    return tones;
+}
 
 // The runs of a steady square wave: rising zero crossings whose spacing
 // stays within 3 % of the run's first period, give or take two samples (a
@@ -46,12 +69,13 @@ std::vector<Tone> tones_in(const std::string& raw) {
             if (edges >= 4) {
                 double span = double(rises[i - 1] - rises[first]);
                 double period = span / double(edges - 1);
-                tones.push_back({kRate / period, (span + period) * 1000 / kRate});
+                tones.push_back(
+                    {kRate / period, (span + period) * 1000 / kRate, rises[first], rises[i - 1]});
             }
             first = i;
         }
     }
-    return tones;
+    return joined(tones);
 }
 
 struct TonesCase {
