@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What-strings: texts that begin with the marker "@(#)", kept in a program's
 // executable so that a search of the file finds its version and notice
 // (filever finds them so, in any file, its own included). A program's banner

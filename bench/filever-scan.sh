@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # filever scanning a large image whose only version marker lies near its end,
 # side by side with grep -c -a -F '@(#)' on the same file: wall time and peak
 # resident memory of each, at two file sizes, for two kinds of filler:

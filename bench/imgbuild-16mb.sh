@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # imgbuild's 16 MB job side by side, in one run, with cat and cp of the same
 # bytes and with srec_cat (Debian package srecord) doing the same work:
 # load a 16 MB file into a 16 MB window, fill three 4 MB ranges with bytes,

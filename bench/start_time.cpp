@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up time of programs against /bin/true, measured alike for all:
 // posix_spawn with standard streams on /dev/null, then the time until the
 // program has ended, or, for a program given with @FIFO, until it opens FIFO

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Start-up of the nine host programs against /bin/true, in one run.
 #   bench/startup.sh [build-dir] [runs]       (default build/default, 1000 runs)
 # Each program takes the path that ends at once: filever and lvlshow without

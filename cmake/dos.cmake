@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The DOS build (FWKIT_DOS=ON, preset "dos"): every program again as a
 # real-mode executable, from the same logic sources, with the stock g++ -m16
 # and GNU ld.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Build helpers shared by every module.
 #
 # Logic code (everything that is also built for DOS) is compiled with the DOS

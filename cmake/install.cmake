@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where, and the Debian package that CPack makes
 # of it (`cpack -G DEB` in the build folder; tools/check-package.sh tests it).
 #   bin/                   every program of the tree (fwkit_install_programs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The kit's programs and how each one is built for DOS, read from the one
 # table of them, platform/dos/programs.txt:
 #   FWKIT_PROGRAMS           the programs, in the table's order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cpuid/processor_signature.h"
 
 #include "platform/cpuid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running processor's signature, shared by ucload and cpustep.
 #ifndef FWKIT_CPUID_PROCESSOR_SIGNATURE_H
 #define FWKIT_CPUID_PROCESSOR_SIGNATURE_H

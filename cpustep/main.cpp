@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cpustep: hands the running processor's model and stepping (the low byte of
 // its signature, model x 16 + stepping) to the batch file as the exit code.
 // Arguments are ignored; nothing is printed.

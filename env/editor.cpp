@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block editor: deletes and appends NAME=value entries in the working copy.
 // Every scan stops at the end of the copy, even when the list inside it is not
 // closed (a block that DOS never hands out, but a file on the host may hold).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parent environment editing: the working copy of the parent's environment
 // block and the editor over it. Linked into filever, flashinv and
 // fwkit-envblk.

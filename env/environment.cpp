@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working copy's life: fetched whole from the parent's block, written back
 // whole. How the block is reached is the platform's business (parent_env.h).
 #include "env/env.h"

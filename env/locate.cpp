@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "env/locate.h"
 
 ParentEnvStatus locate_parent_env(const ConventionalMemory& mem, ParentBlock* block) {

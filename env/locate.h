@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the parent's environment block in conventional memory, written once
 // against the few operations that real-mode DOS offers. The dos binding of
 // platform/parent_env.h supplies the operations; host tests supply a model of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "env/part_names.h"
 
 #include <ctype.h>

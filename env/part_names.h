@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names of a part's variables in the environment channel: for a part
 // prefix P (MB, VB, BB, RS, or any other the batch file names), flashinv
 // writes P PN and P VN, filever P DVN and P RCMD, and lvlshow reads all four.

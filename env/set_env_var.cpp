@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replacing a variable: the entry leaves its old place and becomes the last.
 // Only filever and fwkit-envblk link this; flashinv deletes and appends itself.
 #include "env/env.h"

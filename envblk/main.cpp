@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fwkit-envblk: the host's tool for the environment block file that stands
 // for the parent command interpreter's block (FWKIT_ENVBLK). It reads and
 // edits the block through the kit's own environment module and its host

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The upgrade flow of the kit on the host: what the batch file on an upgrade
 # disk does, step by step, against the sample machine and the sample disk.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // examples/upgrade.sh end to end on the sample machine and disk: the table
 // that lvlshow shows and the batch's decision; and values from flash that
 // look like shell code stay plain text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // filever: for each PREFIX:file argument, finds the first version marker in
 // the file, compares it with the machine's version (PREFIXVN in the own
 // environment) and writes PREFIXDVN and PREFIXRCMD into the parent's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recognising a version: "VERSION word word" or a text that begins with one,
 // two or three hexadecimal numbers separated by dots. Numbers are read the way
 // C's %X conversion reads them, written out here so that every platform reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version grammar: find_version recognises a version in a marker text
 // (all numbers hexadecimal), compare_versions orders two.
 #ifndef FWKIT_FILEVER_VERSION_GRAMMAR_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marker recogniser: it counts the characters of "@(#)" matched so far
 // (0 to 3), and once all four are matched collects the text. With nothing
 // matched only an '@' can start a marker, so the block is searched with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Version markers in image files: next_what_text collects the text behind
 // the next "@(#)" marker of a stream.
 #ifndef FWKIT_FILEVER_WHAT_READER_H

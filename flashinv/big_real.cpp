@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flashinv/big_real.h"
 
 #include "platform/isa_bridge.h"

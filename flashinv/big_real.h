@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bracket around every flash read: big real mode with the address line 20
 // gate open, and the bridge's BIOS decode widened to the whole flash device.
 //

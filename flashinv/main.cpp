@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // flashinv: reads the part numbers, versions and form factor recorded in
 // flash and hands them to the batch file as variables of the parent's
 // environment; the exit code says whether every part was found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flashinv/part_table.h"
 
 #include <string.h>

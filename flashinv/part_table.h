@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part table: where in flash each variable's value is recorded.
 #ifndef FWKIT_FLASHINV_PART_TABLE_H
 #define FWKIT_FLASHINV_PART_TABLE_H

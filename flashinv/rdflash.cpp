@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flashinv/rdflash.h"
 
 #include "flashinv/big_real.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding a byte signature in a range of physical addresses and copying the
 // bytes at a fixed distance from it.
 #ifndef FWKIT_FLASHINV_RDFLASH_H

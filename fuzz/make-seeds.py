@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the committed seed corpus of each fuzz target (fuzz/corpus/<target>/)
 from the sample machine, the sample disk, the update files and the sample
 script. Run from anywhere: fuzz/make-seeds.py"""

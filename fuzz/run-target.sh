@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs one fuzz target for a bounded time:
 #   run-target.sh TARGET SEEDS WORK SECONDS [libFuzzer options...]
 # New inputs go to WORK/corpus (the committed seeds stay as they are); a

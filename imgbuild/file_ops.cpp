@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imgbuild/file_ops.h"
 
 #include <stdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving data between files and the image buffer: the INPUT and OUTPUT
 // statements.
 #ifndef FWKIT_IMGBUILD_FILE_OPS_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The script grammar and the action of each rule. The parser in parser.cpp
  * drives the tables that byacc makes of it and performs the actions, which
  * grammar_tables.cmake takes out of byacc's output: $n is the n-th item's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Generates the parser of grammar.y with a yacc-compatible generator (byacc,
 # tables and driver code in separate files) and writes into one header the
 # tables, the constants the driver needs, and the rules' actions as one

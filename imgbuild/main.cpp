@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // imgbuild: builds or patches a firmware image in a memory window under the
 // control of a script read from standard input (on the host also from a file
 // named on the command line).

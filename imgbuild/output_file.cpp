@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imgbuild/output_file.h"
 
 #include <ctype.h>

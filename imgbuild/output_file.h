@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a range of the image buffer to a file so that an existing file is
 // replaced only by a complete new one: the bytes go to a temporary file
 // created fresh in the same directory, which takes the old file's place once

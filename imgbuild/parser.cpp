@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imgbuild/parser.h"
 
 #include <string.h>

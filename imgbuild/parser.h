@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script parser: a table-driven LALR(1) parser over the grammar in
 // grammar.y, with the conventions of yacc (error token, recovery after three
 // shifted tokens), which performs the statements as it reduces them: each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imgbuild/patch_ops.h"
 
 #include <stdio.h>

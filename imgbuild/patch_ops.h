@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Changing bytes of the image buffer in place: the MOV and SUB statements.
 #ifndef FWKIT_IMGBUILD_PATCH_OPS_H
 #define FWKIT_IMGBUILD_PATCH_OPS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imgbuild/run_state.h"
 
 #include <stdio.h>

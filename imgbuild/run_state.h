@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run state that every part of imgbuild shares, in one context handed
 // to the functions that use it: the window of addresses that the image
 // buffer stands for, the verbose flag and the line counter; and the two

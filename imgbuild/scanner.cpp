@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imgbuild/scanner.h"
 
 #include <ctype.h>

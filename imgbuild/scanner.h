@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script scanner: turns standard input into the tokens of tokens.h.
 //
 // A longest-match scanner over ten rules (blanks, comments, three number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Token codes shared by the scanner and the parser (the parser's tables are
 // generated from grammar.y with these codes), and the semantic value that
 // every token and nonterminal carries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lvlshow: the table of parts, machine versions, disk versions and upgrade
 // recommendations, for the part prefixes on the command line.
 #include <stdio.h>

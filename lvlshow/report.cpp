@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lvlshow/report.h"
 
 #include <stdio.h>

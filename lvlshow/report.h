@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version report: a boxed table with one row per part prefix, its values
 // taken from the program's own environment.
 #ifndef FWKIT_LVLSHOW_REPORT_H

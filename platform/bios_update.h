@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS update interface for P6-family processor microcode:
 // INT 15h with AX = D042h, the sub-function in BL.
 //

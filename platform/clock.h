@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The millisecond clock.
 //
 // Counts milliseconds since the program started. The dos binding derives it

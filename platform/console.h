@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What standard output is shown on.
 #ifndef FWKIT_PLATFORM_CONSOLE_H
 #define FWKIT_PLATFORM_CONSOLE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The segment-limit switch of big real mode, and the interrupt flag around it.
 //
 // set_cpu_mode loads DS, ES, FS and GS with a descriptor of the program's

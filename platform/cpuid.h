@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The processor identification instruction.
 //
 // The processor signature routine (cpuid/) is written against this one call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Naming the cause when a file a program was given cannot be used.
 //
 // A program reports its own failure in its own words, as it always has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replacing a file by a new one built beside it, for writers that must never
 // truncate or remove an existing file unless the new contents are complete:
 // the new bytes go to a file created fresh (never one that exists already)

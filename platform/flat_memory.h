@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the 4 GB physical address space by 32-bit address.
 //
 // The dos binding reads through a data segment register that holds 0 with a

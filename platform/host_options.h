@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line conventions of the system that a program runs on.
 //
 // On the host a program answers --help and --version, given as its first and

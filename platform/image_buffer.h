@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image buffer of imgbuild: one block of zero-filled bytes, addressed by
 // offsets from its start. The block may be larger than 64 KB, which real-mode
 // code cannot reach through one plain pointer, so every access goes through

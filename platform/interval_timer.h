@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8254 programmable interval timer as the PC speaker uses it: channel 2,
 // programmed through the mode port and loaded through its count port.
 #ifndef FWKIT_PLATFORM_INTERVAL_TIMER_H

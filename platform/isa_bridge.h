@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PCI-to-ISA bridge's BIOS decode: registers 4Ch-4Fh of bus 0, device 7,
 // function 0, read and written as one dword. Register 4Eh chooses which BIOS
 // ranges the bridge forwards to the flash device; E4h forwards the whole

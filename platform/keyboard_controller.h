@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8042 keyboard controller as the address line 20 gate uses it.
 //
 // A write to the command port with kKbcWriteOutputPort makes the next byte

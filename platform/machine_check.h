@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine the program runs on must be usable before it touches anything.
 //
 // Under DOS the machine is the PC itself and the check does nothing. On the

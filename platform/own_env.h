@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own environment: the copy of the variables that it received
 // when it was started (on DOS the block named at offset 2Ch of its own PSP,
 // on the host the process environment).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parent command interpreter's environment block.
 //
 // The dos binding finds the block through the program segment prefix and the

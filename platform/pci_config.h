@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PCI configuration mechanism #1: a dword written to the address port selects
 // a device's register, the data port then reads or writes it.
 #ifndef FWKIT_PLATFORM_PCI_CONFIG_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // I/O port access.
 //
 // The logic that drives the keyboard controller, the PCI configuration ports,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the first megabyte by real-mode segment and offset.
 //
 // The dos binding is a plain far read (segment * 16 + offset). The host

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System control port B (61h): the speaker's switches beside status bits.
 #ifndef FWKIT_PLATFORM_SYSTEM_CONTROL_PORT_H
 #define FWKIT_PLATFORM_SYSTEM_CONTROL_PORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input read as text, the way DOS delivers it to a program: a CR LF
 // pair arrives as one line end (LF), and a Ctrl-Z (1Ah) ends the input. Every
 // other byte, a lone CR and NUL included, arrives unchanged.

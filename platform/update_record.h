@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One processor microcode update record in the published P6-family update
 // format: a 48-byte header of 32-bit little-endian fields, then 2000 bytes of
 // update data; all 512 words of the record sum to 0.

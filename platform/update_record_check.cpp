@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/update_record_check.h"
 
 namespace {

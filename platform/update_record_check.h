@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks a BIOS makes before it stores a processor microcode update.
 //
 // Pure: no I/O, built for both platforms. The host's BIOS update service

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // romprobe: exit code 1 when the machine runs its recovery firmware, 2 when
 // it runs the normal BIOS. Takes no arguments and prints nothing.
 #include <stdlib.h>

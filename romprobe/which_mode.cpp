@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "romprobe/which_mode.h"
 
 #include "platform/real_memory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the machine runs its recovery firmware: the boot block's
 // identification signature stands at F000h:0000h or FC00h:0000h of the BIOS
 // ROM area only while the recovery firmware is mapped there.

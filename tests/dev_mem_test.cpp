@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // /dev/mem access stood in for by ordinary paths: a missing device and a
 // file that ends early. Unreadable bytes read as FFh and one line says why.
 #include <gtest/gtest.h>

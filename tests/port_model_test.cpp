@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host port model: every access logged to the machine's ports.log, the
 // bridge's registers 4Ch-4Fh kept from pci.cfg.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker device of the port model: speaker.wav follows port 61h, with
 // silence while the speaker is off between two tones.
 #include <gtest/gtest.h>

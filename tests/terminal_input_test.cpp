@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // imgbuild with a terminal on standard input: without a script named it
 // shows its usage on standard error at once instead of waiting for a script
 // typed there; with one named the terminal is not read at all.

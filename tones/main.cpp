@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tonea and toneb: play the program's tone table once and end. They read no
 // arguments, print nothing and set no exit code of their own (0 on the host;
 // 255 when the machine directory cannot be used).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tones/tone_player.h"
 
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tone player: plays a table of tones on the PC speaker through channel 2
 // of the programmable interval timer, timed by the millisecond clock.
 #ifndef FWKIT_TONES_TONE_PLAYER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tonea: three short tones; each 31 ms entry plays for the 75 ms minimum.
 #include "tones/tone_player.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // toneb: two longer tones.
 #include "tones/tone_player.h"
 

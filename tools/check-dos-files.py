@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks what a DOS user gets: the DOS zip and the upgrade floppy.
 
     check-dos-files.py ZIP FLOPPY EXECUTABLE...

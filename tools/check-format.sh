@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Fails when a C++ file of the tree differs from the committed .clang-format
 # style. Usage: check-format.sh [source-dir]
 cd "${1:-.}" || exit 2

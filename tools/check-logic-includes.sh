@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Fails when logic code (everything that is also built for DOS) includes a
 # header beyond the seven that the DOS build's C library provides
 # (platform/dos/include: the six of the language rules, and <stdarg.h> for

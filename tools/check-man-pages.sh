@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Fails when a manual page of the tree draws a troff warning (groff -ww, with
 # tbl for the tables) or lacks one of the sections every program's page has.
 # Usage: check-man-pages.sh [source-dir]

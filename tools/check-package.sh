@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of a build folder, unpacks it into a temporary
 # root (dpkg-deb -x: the machine's own package database is never touched) and
 # runs the kit from there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs the README's worked example and compares what it prints with the text
 the README shows. Its code blocks alternate: commands, then their output.
 The commands run in one bash session from the source tree, with the build's

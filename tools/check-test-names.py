@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails when a CTest test name of the build is so long that the lines of a
 run would be wider than 160 characters: CTest pads every result line to the
 longest name, and adds about 45 characters of counter, dots, status and time.

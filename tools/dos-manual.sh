@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Renders a manual page as the plain text a DOS user reads with TYPE or EDIT:
 # groff's 78-column ASCII output without overstrikes or escape sequences
 # (grotty -c -b -u) and without hyphenation, with CR LF line ends.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Prints the sizes of the kit's DOS executables against their goals, as the
 # README's table shows them, from the one table of the programs
 # (platform/dos/programs.txt). Exits 1 when an executable is missing or

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Lists the largest stack frames of the DOS build (from GCC's -fstack-usage
 # files), to be read against the 12 KB stack that the linker scripts reserve
 # (a call chain adds up its frames).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the DOS zip: the DOS executables it is given (the build passes those
 # of platform/dos/programs.txt and their man pages), UPGRADE.BAT and the manuals
 # (tools/stage-dos-files.sh), flat, to unpack onto a disk of the user's own.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the upgrade floppy: a 1.44 MB FAT12 image with the kit's DOS
 # executables (the build passes those of platform/dos/programs.txt and their
 # man pages), UPGRADE.BAT (CR LF), the programs' manuals as text

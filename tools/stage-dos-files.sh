@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Puts what a DOS user gets of the kit into one folder: the DOS executables,
 # UPGRADE.BAT (CR LF) and each program's manual as plain text (NAME.TXT, CR
 # LF: tools/dos-manual.sh). The floppy and the DOS zip are made from it.

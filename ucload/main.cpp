@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ucload: loads a processor microcode update from the update file into the
 // system BIOS's update storage, or with -V shows the update's revision.
 #include "platform/host_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ucload/run_update.h"
 
 #include <stdio.h>

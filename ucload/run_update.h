@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dispatch on the loader's mode.
 #ifndef FWKIT_UCLOAD_RUN_UPDATE_H
 #define FWKIT_UCLOAD_RUN_UPDATE_H

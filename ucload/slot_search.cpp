@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ucload/slot_search.h"
 
 #include "ucload/update_service.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing the BIOS update slot for a processor's update.
 #ifndef FWKIT_UCLOAD_SLOT_SEARCH_H
 #define FWKIT_UCLOAD_SLOT_SEARCH_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ucload/status_report.h"
 
 #include <stdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Status values of the loader and their messages.
 #ifndef FWKIT_UCLOAD_STATUS_REPORT_H
 #define FWKIT_UCLOAD_STATUS_REPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ucload/switches.h"
 
 #include <ctype.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader's command line.
 #ifndef FWKIT_UCLOAD_SWITCHES_H
 #define FWKIT_UCLOAD_SWITCHES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ucload/update_file.h"
 
 #include <stdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The update file: loading its record into the BIOS, showing its revision.
 #ifndef FWKIT_UCLOAD_UPDATE_FILE_H
 #define FWKIT_UCLOAD_UPDATE_FILE_H

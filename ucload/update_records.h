@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader's two update record buffers.
 #ifndef FWKIT_UCLOAD_UPDATE_RECORDS_H
 #define FWKIT_UCLOAD_UPDATE_RECORDS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ucload/update_service.h"
 
 #include "platform/ports.h"

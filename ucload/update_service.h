@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader's side of the BIOS update service (INT 15h, AX = D042h).
 #ifndef FWKIT_UCLOAD_UPDATE_SERVICE_H
 #define FWKIT_UCLOAD_UPDATE_SERVICE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cpustep's exit code is the low byte of the machine's processor signature.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block editor on working copies of exact size (so that ASan sees any
 // byte touched beyond the copy).
 #include <gtest/gtest.h>

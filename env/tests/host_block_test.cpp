@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working copy's life against the host binding: the block is the file
 // named by FWKIT_ENVBLK; a block that cannot be had or written back is
 // reported (a program then ends with code 4) and leaves the file as it was.

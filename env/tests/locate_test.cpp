@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Locating the parent's block against a model of the first megabyte: a chain
 // of memory control blocks, the shell's PSP and its environment block.
 #include <gtest/gtest.h>

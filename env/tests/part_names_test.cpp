@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part prefix rules that filever and lvlshow share: upper-cased, cut to
 // 15 characters, so that both programs name the same variables.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fwkit-envblk against block files: what it prints and how it leaves the
 // block, the shell text it writes evaluated by a real shell, and the stale
 // bytes that a shrinking block keeps behind its closing empty string.

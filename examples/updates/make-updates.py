@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the sample microcode update files and the sample machine's update
 storage (examples/machine/nvram.bin).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // filever run as the batch file runs it: PREFIX:file arguments, the machine's
 // version in the own environment, the parent's block in the FWKIT_ENVBLK file.
 #include <gtest/gtest.h>

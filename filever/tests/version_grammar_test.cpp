@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version grammar: which texts hold a version, what is stored, and how
 // two versions compare.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marker recogniser over streams read in blocks of every small size, so
 // that each marker and text also lies across a block boundary.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // flashinv run the way the upgrade batch file runs it, against fixture flash
 // images of a machine directory: the variables in the parent's block, the
 // messages, the exit codes and the trace of the bracket in ports.log.

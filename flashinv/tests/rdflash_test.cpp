@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // get_flash_data and its bracket against the host machine model
 // (platform/host/): a machine directory with flash.bin, rom.bin and pci.cfg,
 // the port model with its keyboard controller and bridge, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The environment block editor: a block of fuzzed size and content, then a
 // fuzzed sequence of deletes, appends and replacements, each checked against
 // a list model of the block:

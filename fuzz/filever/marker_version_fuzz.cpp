@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marker scanner and the version grammar. Input: a block size byte, then
 // the image. The scanner reads the image through fmemopen in blocks of that
 // size; the texts it returns must be those of a plain search for "@(#)" (each

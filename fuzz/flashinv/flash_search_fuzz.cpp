@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flash record search (get_flash_data) over a model of the 4 GB address
 // space: a fuzzed image mapped at a fuzzed place (often the top, where the
 // search must not wrap), FFh elsewhere. Checked against a plain search: the

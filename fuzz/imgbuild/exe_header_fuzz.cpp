@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The EXE header and the load-size rule: INPUT EXE of a fuzzed file into a
 // 64 KB window at a fuzzed address, against the rule as documented:
 //   MZ signature, no relocation items, the load module starts at

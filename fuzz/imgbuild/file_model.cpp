@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/imgbuild/file_model.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files an imgbuild run sees, kept apart from the real file system: while
 // a trapped run is active, every fopen (linked with -Wl,--wrap=fopen) and the
 // file replacement of platform/file_replace.h go to a flat table of names,

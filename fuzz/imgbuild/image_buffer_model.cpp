@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/imgbuild/image_buffer_model.h"
 
 #include "fuzz/support/check.h"

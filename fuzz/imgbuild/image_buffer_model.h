@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/image_buffer.h over a checked model: every access must lie inside
 // the block and follow the header's rules (one create per run, widths 1, 2
 // and 4, counts of whole units; a file transfer moves any range of the block

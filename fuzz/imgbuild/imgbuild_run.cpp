@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/imgbuild/imgbuild_run.h"
 
 #include "fuzz/imgbuild/image_buffer_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One imgbuild run inside a fuzz target: the script on the modelled
 // standard input, the modelled files and image buffer, the run state as at
 // program start, and exit() trapped. The same logic as the program's

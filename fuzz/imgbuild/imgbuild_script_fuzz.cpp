@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script scanner and parser with every image operation, over the modelled
 // buffer and files. Input: the script, then (after a Ctrl-Z, where the
 // script's input ends anyway) a settings byte and the files the script finds:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/text_input.h over the bytes a fuzz target hands in
 // (imgbuild_run.h), translated as the header says: CR LF arrives as LF, a
 // Ctrl-Z ends the input, every other byte arrives unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's readers of the machine directory's `cpuid` and `nvram.bin`.
 // Both are read once a program run (the signature at the first ask, the
 // update storage at the first service call, locked to the program's end), so

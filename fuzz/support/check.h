@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A finding of a fuzz target's own oracle: the broken property on standard
 // error, then abort(), which libFuzzer reports as a crash with its input.
 #ifndef FWKIT_FUZZ_SUPPORT_CHECK_H

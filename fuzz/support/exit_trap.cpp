@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/support/exit_trap.h"
 
 #include <csetjmp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs logic that ends the program on a failure (exit) inside a fuzz target:
 // while run_trapped is active, exit() returns to it with the exit code
 // instead of ending the fuzzer. Every target links with -Wl,--wrap=exit

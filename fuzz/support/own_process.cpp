@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/support/own_process.h"
 
 #include <sanitizer/common_interface_defs.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of a fuzz target in a child process of its own, for bindings
 // that read their files once a process (the machine's cpuid and nvram.bin):
 // each input then meets them as one program run does. The child hands its

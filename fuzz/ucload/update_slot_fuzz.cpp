@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The update file and the slot search against the host's BIOS update
 // service: a machine directory whose nvram.bin is a fuzzed update storage
 // (0 to 4 slots, or none), a fuzzed processor signature and a fuzzed update

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input, one row each: paths that are missing, unreadable, write-only
 // or directories, for INPUT and for OUTPUT; OUTPUT to a full device and to
 // a full file system; scripts with NUL bytes, bytes above 127, over-long

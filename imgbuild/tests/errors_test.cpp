@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fatal errors (message, line, exit code 255) and syntax errors (message,
 // line, recovery, exit codes 0 and 1).
 #include <gtest/gtest.h>

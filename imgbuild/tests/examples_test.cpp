@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole scripts: the example of the manual page against a model of what each
 // of its lines does, and the example script of examples/imgbuild on the
 // sample machine's parts.

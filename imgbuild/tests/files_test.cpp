@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INPUT and OUTPUT: plain and EXE files, the window's edges, every failure,
 // and outputs that fail part-way (a full device, a file size limit), which
 // must leave an existing file as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "imgbuild/tests/imgbuild_case.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One black-box run of imgbuild described as data: the script on standard
 // input, the files given beforehand, and everything the run must leave:
 // exit code, standard output and error, and the files of the working

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scanner as the scripts see it: number notations (their values shown by
 // the window that BUFFER allocates), words, file names, comments, text-mode
 // input, bytes no script may hold, and the length of tokens that its buffer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every statement form and the command line, as scripts with their results.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit tests: the host image buffer's fast fill and sum against plain loops
 // (lane overflow, unaligned starts and tails), and the temporary name beside
 // an output file.

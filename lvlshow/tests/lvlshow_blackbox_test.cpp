@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lvlshow run with part prefixes and the variables that the other programs
 // left in its environment; the table's bytes compared.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/bios_update.h: INT 15h AX = D042h.
 //
 // The service's memory is static: two 64 KB scratch pads and a 32 KB stack

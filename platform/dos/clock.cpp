@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/clock.h: milliseconds from the DOS date and time
 // of day (INT 21h 2Ah and 2Ch, hundredths of a second). The time advances
 // with the BIOS timer tick, so the clock moves in steps of about 55 ms. The

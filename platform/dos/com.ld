@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A .COM program: one 64 KB segment, loaded at offset 100h behind the PSP.
  * ld writes an ELF file (its section garbage collection needs one) and
  * objcopy -O binary turns it into the executable.

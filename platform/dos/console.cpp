@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/console.h: the DOS screen shows code page 437.
 #include "platform/console.h"
 

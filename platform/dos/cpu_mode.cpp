@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/cpu_mode.h: set_cpu_mode, the segment-limit switch
 // of big real mode, and the interrupt flag around it. Kept minimal on purpose.
 // DOSBox does not enforce real-mode segment limits; the Bochs cases

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/cpuid.h. The ID flag (EFLAGS bit 21) is tested
 // first: a processor on which it cannot be changed has no CPUID and gets the
 // signature 0 instead of an invalid-opcode fault.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up code of every DOS executable of the kit.
 //
 // A .COM is entered with CS = DS = ES = SS = the PSP segment, IP = 100h and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS service wrappers over dos_int21 (see dos.h).
 #include "platform/dos/dos.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS services (INT 21h), named after their function numbers, over one
 // register-set structure so that each call reads like the function's
 // documentation. Only what the C library and the bindings use.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* An MZ .EXE whose load image keeps the tiny layout of a .COM (code, data,
  * heap and stack in one 64 KB segment, linked at offset 0) and has
  * __dos_far_paras paragraphs of memory behind that segment, reserved by the

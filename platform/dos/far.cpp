@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Far copies. Each run of bytes is cut where a 64 KB offset would wrap, so
 // the 16-bit string operations below never cross a segment end.
 #include "platform/dos/far.h"

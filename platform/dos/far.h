@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Far memory: bytes outside the program's own 64 KB segment, addressed by a
 // real-mode segment and offset (byte segment * 16 + offset).
 //

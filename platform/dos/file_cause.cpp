@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/file_cause.h: DOS refuses to open a directory by
 // itself, and the causes are left unsaid, as the DOS programs always have.
 #include "platform/file_cause.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/file_replace.h. DOS cannot rename onto an existing
 // file, so the old file is first renamed aside, then the new one takes its
 // name, and only then is the old one deleted; a failed step puts the old

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/flat_memory.h: a byte read through FS = 0 with a
 // 32-bit offset. Valid only in big real mode (FS's hidden limit 4 GB, set by
 // set_cpu_mode); loading FS in real mode changes its base, never its limit.

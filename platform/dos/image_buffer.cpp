@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/image_buffer.h: one DOS memory block (INT 21h 48h)
 // outside the program's segment, reached by linear address and far copies.
 // File data passes through a small near bounce buffer.

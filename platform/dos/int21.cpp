@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dos_int21(DosRegs* r): loads the general registers and ES from *r, raises
 // INT 21h and stores them back with the flags. See dos.h for the layout.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/parent_env.h: the operations that env/locate.h's
 // search of conventional memory is written against, over far memory.
 #include "platform/parent_env.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/ports.h: IN and OUT.
 #include "platform/ports.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/real_memory.h: a far read.
 #include "platform/real_memory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program start: static constructors, the command tail of the PSP as
 // argc/argv and the program's path as argv[0], then main and exit
 // (libc/exit.cpp) with its result; the C++ run time's few hooks.

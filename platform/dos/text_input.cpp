@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS binding of platform/text_input.h: the C library's text-mode stdin
 // already turns CR LF into '\n' and ends at Ctrl-Z.
 #include "platform/text_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the DOS binding of platform/bios_update.h keeps the memory that the
 // BIOS update service asks of its caller: two 64 KB scratch pads and a 32 KB
 // stack, back to back in static far memory behind the program's 64 KB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's BIOS update service (bios_update_service.cpp) for tests and
 // fuzz targets that run the loader's logic in their own process. The machine
 // directory stays its configuration (nvram.bin; cpuid through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of platform/bios_update.h: a BIOS whose update storage is the
 // machine directory's nvram.bin (or the target of that name, where it is a
 // link).

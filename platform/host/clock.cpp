@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of platform/clock.h: CLOCK_MONOTONIC in milliseconds.
 //
 // clock_ms() is async-signal-safe (clock_gettime only), so the speaker model's

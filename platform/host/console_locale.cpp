@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal on standard output whose locale (LC_ALL, LC_CTYPE, LANG) uses
 // UTF-8.
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of platform/cpu_mode.h: there are no segment limits to change
 // on the host, so the switch is only recorded in the machine's ports.log as
 // "cpu-mode SS" (SS the selector in hexadecimal, 08 big real, 10 real).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of platform/cpuid.h.
 //
 // With a machine directory that holds a `cpuid` file, the file's text is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/dev_mem.h"
 #include "platform/host/host_warning.h"
 

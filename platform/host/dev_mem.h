@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physical memory of the running Linux host through /dev/mem, read-only.
 //
 // Used when no machine directory is given. A byte that cannot be read counts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of platform/file_cause.h: one line on standard error in the
 // shape of platform/host/host_warning.h.
 #include "platform/file_cause.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of platform/file_replace.h over the host's one file
 // replacement (platform/host/file_replacement.h).
 #include "platform/file_replace.h"

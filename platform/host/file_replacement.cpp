@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/file_replacement.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's one way of replacing a whole file (imgbuild's OUTPUT, the
 // environment block file, nvram.bin): the new contents go to a new file of
 // the target's directory with a short name of its own, created exclusively

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of platform/flat_memory.h.
 #include "platform/flat_memory.h"
 #include "platform/host/physical_memory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/host_file.h"
 #include "platform/host/host_warning.h"
 

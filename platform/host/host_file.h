@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file steps that host bindings share: opening a file that must be a
 // regular file without blocking on a FIFO, following a name's links to the
 // file they finally name, writing a whole buffer. Each step says what went

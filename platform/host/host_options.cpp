@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of platform/host_options.h: --help and --version.
 #include "platform/host_options.h"
 

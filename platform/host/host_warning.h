@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host build's named causes. Where host code meets a problem with a
 // file, a variable or an argument, it prints one line on standard error in
 // one shape:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of the image buffer: one flat block of anonymous memory.
 #include "platform/image_buffer.h"
 

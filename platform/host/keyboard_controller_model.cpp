@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8042 keyboard controller as far as the A20 gate uses it: the status port
 // reads 00h (input buffer empty; kKbcStatusInputFull while a test holds it
 // full), commands and data are accepted, and a data byte after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/locked_file.h"
 #include "platform/host/file_replacement.h"
 #include "platform/host/host_warning.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host file that a program reads, edits and replaces as a whole (the
 // environment block file, nvram.bin), locked from the first read until the
 // program ends, so that runs in parallel on the same file take turns and no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/machine.h"
 #include "platform/machine_check.h"
 #include "platform/host/host_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine directory: a directory that stands for one PC on the host.
 //
 // FWKIT_MACHINE names it. Every file in it is optional; an absent file means

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the host machine model holds at this moment, and the one setting a
 // machine directory has no file for. Tests use these to check a sequence of
 // platform calls against the machine's state at each step; the programs

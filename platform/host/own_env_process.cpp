@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own environment on the host: the process environment, with
 // the exact, case-sensitive name match of the DOS block.
 #include "platform/own_env.h"

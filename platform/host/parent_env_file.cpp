@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parent's environment block on the host: the file named by FWKIT_ENVBLK
 // (or the target of that name, where it is a link). Its size is the block's
 // size, 1 to 32768 bytes. The file is locked from the first fetch until the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host-only operations on the environment block file (FWKIT_ENVBLK), beside
 // the platform interface of platform/parent_env.h.
 #ifndef FWKIT_PLATFORM_HOST_PARENT_ENV_FILE_H

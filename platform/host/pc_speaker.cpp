@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/pc_speaker.h"
 #include "platform/interval_timer.h"
 

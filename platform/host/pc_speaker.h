@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's own PC speaker, for runs without a machine directory.
 //
 // Two drivers, chosen at the first tone: the pcspkr input device (EV_SND,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PCI-to-ISA bridge as configuration mechanism #1 shows it.
 //
 // Only the bridge's BIOS decode registers 4Ch-4Fh (platform/isa_bridge.h)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/physical_memory.h"
 
 #include "platform/host/dev_mem.h"

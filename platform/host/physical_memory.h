@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The physical address space as the host sees it: the machine directory's
 // flash.bin (last byte at FFFFFFFFh) and rom.bin (last byte at FFFFFh), FFh
 // everywhere else; without a machine, /dev/mem (platform/host/dev_mem.h).

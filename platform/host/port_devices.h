@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The devices of the host port model, one table entry each.
 //
 // port_model.cpp offers every access to the devices in table order; the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of platform/ports.h: the port model.
 //
 // Every access is answered by a device model and, when a machine directory is

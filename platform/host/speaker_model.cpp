@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timer channel 2 and system control port B, which drive the PC speaker.
 //
 // Port 61h keeps the value last written (30h at power-on, refresh and channel

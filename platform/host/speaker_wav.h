@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speaker.wav: what the modelled PC speaker sounded, as 16-bit mono PCM.
 //
 // Every call is async-signal-safe (open, write and pwrite on one descriptor, no

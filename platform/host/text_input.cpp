@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host binding of text-mode standard input: the CR LF and Ctrl-Z translation
 // that the DOS C library applies, done on the raw bytes of standard input or
 // of the file named on the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // romprobe against machine directories whose rom.bin holds the signature at
 // the two places, near them, or in part.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad inputs to the environment block, the update file and nvram.bin, run
 // against the built programs: each row states what the program prints on
 // standard output and standard error, its exit code, and that nothing was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad inputs to the machine model and to filever's image files, run against
 // the built programs: each row states the one line on standard error, the exit
 // code, and that nothing was lost (a machine file that breaks its rule counts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/blackbox/runner.h"
 
 #include <fcntl.h>

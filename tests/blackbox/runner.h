@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Black-box runs of the built programs, the way the upgrade batch file runs
 // them: arguments, the program's own environment, standard input, files in the
 // working directory, the parent's environment block (FWKIT_ENVBLK) and the

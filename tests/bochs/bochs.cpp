@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/bochs/bochs.h"
 
 #include <gtest/gtest.h>

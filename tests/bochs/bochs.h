@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless Bochs runs of the harness's check programs (see harness/harness.h
 // for the line protocol and README.md for the machine).
 //

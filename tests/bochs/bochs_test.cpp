@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kit's DOS objects on an emulated PC (Bochs), which enforces real-mode
 // segment limits and models the address line 20 gate: the flash inventory
 // against the host's model of the same flash image, the machine's state

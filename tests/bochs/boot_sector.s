@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The harness's boot sector: loads the check program that follows it on the
 # floppy (the sector count is the word at offset 1FCh, written when the
 # floppy is put together) to 1000h:0100h and jumps there, with DS = ES = SS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/cases/case.h"
 
 namespace cases {

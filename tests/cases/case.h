@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One case table drives the black-box tests of both builds: a case is run
 // on the host by tests/cases/host_backend.h and under DOSBox by
 // tests/dos/dos_backend.h, wherever the behaviour is the same.

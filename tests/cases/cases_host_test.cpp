@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared case tables against the host build.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cases whose outcome is DOSBox's machine: its BIOS has no recovery
 // signature, nothing is mapped at the top of 4 GB and there is no PCI bridge.
 #include "tests/cases/tables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // filever: the usage text, the sample upgrade disk against the machine's
 // versions, and a parent block too full for the result.
 #include "tests/cases/tables.h"

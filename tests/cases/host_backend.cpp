@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/cases/host_backend.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a case of the shared table against the host build (with
 // tests/blackbox/runner.h) and reports every difference to gtest.
 #ifndef FWKIT_TESTS_CASES_HOST_BACKEND_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --help and --version, and imgbuild's script named on the command line: the
 // host answers them as its other command-line programs do, while the DOS
 // executables read the same arguments exactly as they always have.

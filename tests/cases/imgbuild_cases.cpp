@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // imgbuild: scripts as DOS hands them over, CR LF line ends and a Ctrl-Z at
 // the end; every message on standard error.
 #include "tests/cases/tables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lvlshow: the usage text and the table's exact bytes (code page 437 box
 // drawing, which DOS shows as it is).
 #include "tests/cases/tables.h"

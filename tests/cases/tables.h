@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The case tables, one per program (tests/cases/<program>_cases.cpp).
 #ifndef FWKIT_TESTS_CASES_TABLES_H
 #define FWKIT_TESTS_CASES_TABLES_H

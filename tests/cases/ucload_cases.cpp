@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ucload without a BIOS update service (DOSBox's BIOS, and the host without
 // a machine, answer 86h), its show mode and its file errors.
 #include "tests/cases/tables.h"

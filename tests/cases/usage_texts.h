@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The usage screens as the programs must print them, byte for byte. The case
 // tables shared with the DOS build and the programs' own black-box tests
 // compare against these one copies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared case tables against the DOS build, one DOSBox session each.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cpustep against the processor that DOSBox emulates: its CPUID leaf 1
 // gives 00000402h (cputype auto) or 00000513h (pentium_slow); the 386 has no
 // CPUID, which the flag test turns into signature 0 instead of a hang.

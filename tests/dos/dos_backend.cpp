@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/dos/dos_backend.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the cases of a shared table (tests/cases/case.h) under DOSBox, all in
 // one session, and reports every difference to gtest.
 #ifndef FWKIT_TESTS_DOS_DOS_BACKEND_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/dos/dosbox.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless DOSBox sessions for the tests of the DOS build.
 //
 // A session is one DOSBox run over a fresh directory mounted as C:, with the

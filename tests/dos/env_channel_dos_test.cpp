@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The environment channel end to end under DOS: filever writes into the real
 // shell's block, and the shell's SET, its %NAME% expansion and a later
 // lvlshow all see the variables.

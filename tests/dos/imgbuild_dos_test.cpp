@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // imgbuild under DOS against the host build: the sample script over the
 // full 128 KB default window, fed as DOS hands a redirected file over
 // (CR LF line ends, Ctrl-Z and junk behind it), must write the same bytes.

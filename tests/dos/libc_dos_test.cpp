@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS C library under DOSBox: formatting, the command tail, the own
 // environment, the text mode of redirected standard input (CR LF, Ctrl-Z)
 // and of standard output (LF -> CR LF, lone CR kept), binary files, perror

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A check of the C library that the programs are built against: prints
 // formatted numbers and strings, its arguments and an environment variable,
 // then copies standard input to standard output through fgets (text mode),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tonea and toneb under DOSBox: both end, and the PC speaker output captured
 // through SDL's disk audio driver (16-bit stereo at 22050 Hz) holds the
 // tables' tones. A tone lasts its played duration give or take one BIOS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The upgrade floppy in DOSBox: UPGRADE.BAT runs the whole kit from A: on
 // DOSBox's machine (normal BIOS, a processor without the disk's update,
 // nothing in flash) and comes to its decision. DOS cannot redirect a batch

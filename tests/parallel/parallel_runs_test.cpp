@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writers that run at the same time on one environment block or one
 // nvram.bin take turns at their whole read-modify-write: no run's result is
 // lost, and every run says what it did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tone player against a recording port model and a simulated clock.
 //
 // The clock advances 1 ms at each clock_idle() and reads in steps of `tick`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tonea and toneb as the batch file runs them, on a machine directory: the
 // port trace, the sound in speaker.wav as sox decodes it, and what is left
 // behind when a tone is interrupted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/imagegen/image_description.h"
 
 #include <cctype>

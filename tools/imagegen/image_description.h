@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary images (flash devices, ROM areas, firmware files) built from a
 // readable text that says what each byte range holds. One directive a line;
 // "#" outside quotes starts a comment:

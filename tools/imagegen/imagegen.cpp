@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // imagegen: builds a binary image from its description (see
 // image_description.h), or checks that a file still matches it.
 //   imagegen DESCRIPTION OUTPUT

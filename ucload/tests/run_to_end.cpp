@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ucload/tests/run_to_end.h"
 
 #include <sys/wait.h>

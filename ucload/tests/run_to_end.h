@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of the loader that may end the program, in a child process,
 // and keeps what it printed and how it ended.
 #ifndef FWKIT_UCLOAD_TESTS_RUN_TO_END_H

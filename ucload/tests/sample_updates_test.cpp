@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample update files in examples/: the committed bytes are what the
 // generator writes, and an independent reader of the update format lists
 // them with the signature and revision that ucload shows.

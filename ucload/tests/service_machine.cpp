@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ucload/tests/service_machine.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine that the loader's logic meets in the tests' own process: one
 // machine directory (FWKIT_MACHINE) for the whole process, with the host's
 // BIOS update service over its nvram.bin, the host's port model writing its

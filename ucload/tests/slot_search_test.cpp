@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // find_slot and load_update against the host's BIOS update service, over
 // the tests' machine directory (service_machine.h).
 #include <gtest/gtest.h>

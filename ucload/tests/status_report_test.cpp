@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // report_status and update_service_call: the status convention end to end.
 #include <gtest/gtest.h>
 

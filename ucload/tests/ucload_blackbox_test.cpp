@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ucload run as the upgrade batch file runs it, against machine directories
 // whose nvram.bin stands for the BIOS's update storage.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ucload/tests/update_record_builder.h"
 
 #include "platform/update_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Update records for the tests: a valid P6-family record by default, with
 // the fields a test wants to break.
 #ifndef FWKIT_UCLOAD_TESTS_UPDATE_RECORD_BUILDER_H

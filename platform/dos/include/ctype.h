@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS build's own C library: <ctype.h>. The "C" locale only: the
 // classes are those of ASCII, bytes 80h-FFh belong to none.
 #ifndef FWKIT_DOS_CTYPE_H

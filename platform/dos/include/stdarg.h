@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS build's own C library: <stdarg.h>.
 #ifndef FWKIT_DOS_STDARG_H
 #define FWKIT_DOS_STDARG_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS build's own C library: <stddef.h>.
 #ifndef FWKIT_DOS_STDDEF_H
 #define FWKIT_DOS_STDDEF_H

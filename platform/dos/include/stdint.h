@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS build's own C library: <stdint.h>. g++ -m16 keeps the i386 data
 // model (int, long and pointers are 32 bits wide).
 #ifndef FWKIT_DOS_STDINT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS build's own C library: <stdio.h>.
 //
 // Streams opened without "b" (and the three standard streams) are text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS build's own C library: <stdlib.h>.
 #ifndef FWKIT_DOS_STDLIB_H
 #define FWKIT_DOS_STDLIB_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS build's own C library: <string.h>.
 #ifndef FWKIT_DOS_STRING_H
 #define FWKIT_DOS_STRING_H

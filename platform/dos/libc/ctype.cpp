@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // <ctype.h> of the DOS C library: ASCII classes only ("C" locale).
 #include <ctype.h>
 

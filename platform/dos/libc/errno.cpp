@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // strerror and perror of the DOS C library. DOS error codes are mapped to
 // the errno numbers and texts of the host's C library, so that a message
 // such as "ZOK.BIN: No such file or directory" reads the same on both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's end in the DOS C library: atexit, exit and abort. exit runs
 // the registered functions (last first), flushes the buffered streams and
 // ends the program through INT 21h 4Ch with the code's low byte.

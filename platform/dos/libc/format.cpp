@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos/libc/format.h"
 
 #include <stdint.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // getenv of the DOS C library: the program's own environment, the block at
 // the segment in word 2Ch of its PSP, copied into the heap on the first call.
 #include <stdint.h>

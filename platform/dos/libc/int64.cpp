@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 64-bit division helpers that GCC calls on i386 (libgcc is not
 // available for -m16): shift-and-subtract, which needs only 64-bit shifts,
 // compares and subtractions, all of which GCC expands inline.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pieces shared inside the DOS C library.
 #ifndef FWKIT_PLATFORM_DOS_LIBC_INTERNAL_H
 #define FWKIT_PLATFORM_DOS_LIBC_INTERNAL_H

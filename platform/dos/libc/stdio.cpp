@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // <stdio.h> streams of the DOS C library over DOS file handles.
 //
 // Text streams translate as DOS C libraries do: on input CR LF becomes '\n'

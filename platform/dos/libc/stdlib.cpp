@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // <stdlib.h> of the DOS C library: the heap and the number conversions.
 //
 // The heap runs from the end of .bss up to the stack reserve (see the linker

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // <string.h> of the DOS C library. Plain byte loops: the compiler's own
 // string instructions would use 16-bit counters under -m16 (see the build's
 // -mstringop-strategy=loop), and this file is built so that the loops are not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine state around the bracket of flashinv/big_real.cpp, and the
 // address line 20 gate through the keyboard controller, on the emulated PC.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cpustep on the emulated processor: its own driver (the DOS object of
 // cpustep/main.cpp) over the kit's signature routine and CPUID binding, which
 // tests the ID flag before it executes CPUID.

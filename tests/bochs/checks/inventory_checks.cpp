@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flash inventory on the emulated PC: flashinv's own driver (its DOS
 // object, with the part table, the search and the bracket) against the ROM
 // image that Bochs maps at FFFC0000h-FFFFFFFFh, and romprobe's decision.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness's console: Bochs prints every byte written to port E9h
 // (port_e9_hack) on its standard output.
 #include <stdarg.h>

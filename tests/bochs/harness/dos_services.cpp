@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS services that the kit's C library calls (platform/dos/dos.h's
 // dos_int21), answered by the harness instead of DOS: writes to handles 1
 // and 2 become OUT and ERR lines on the E9h console, 4Ch ends the guarded

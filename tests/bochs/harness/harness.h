@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bare-machine harness that runs the kit's DOS objects under Bochs.
 //
 // A boot sector (boot_sector.s) loads one check program, linked like a .COM

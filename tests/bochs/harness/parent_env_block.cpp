@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness's binding of platform/parent_env.h: the parent's environment
 // block is a block in the program's own memory, empty at start, that a check
 // prints afterwards (print_parent_env) as ENV lines.

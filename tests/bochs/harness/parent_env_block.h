@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parent environment block that the harness hands to the kit's
 // environment module (platform/parent_env.h), and its contents as ENV lines.
 #ifndef FWKIT_TESTS_BOCHS_HARNESS_PARENT_ENV_BLOCK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness's start-up, its #GP handler and its guarded calls.
 //
 // The boot sector jumps to 1000h:0100h, where com.ld puts .text.crt0, so the

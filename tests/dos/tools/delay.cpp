@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DELAY MS: waits MS milliseconds on the DOS clock, so that DOSBox's audio
 // output has drained before a session ends.
 #include <stdlib.h>

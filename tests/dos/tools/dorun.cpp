@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DORUN ERRFILE RCFILE PROGRAM [ARGS...]: the DOSBox harness's runner.
 //
 // Sends standard error to ERRFILE (the DOS shell redirects only standard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INT 21h 4Bh 00h for the harness's helpers (see exec.h).
 #include "tests/dos/tools/exec.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a child program from the harness's helpers (INT 21h 4Bh 00h).
 #ifndef FWKIT_TESTS_DOS_TOOLS_EXEC_H
 #define FWKIT_TESTS_DOS_TOOLS_EXEC_H

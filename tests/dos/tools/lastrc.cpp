@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LASTRC: prints the exit code of the program that the shell ran last
 // (INT 21h 4Dh), for the harness's cases whose program must be a direct child
 // of the shell (the environment channel).

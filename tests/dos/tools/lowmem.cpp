@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LOWMEM RCFILE PROGRAM: runs the .COM PROGRAM in a memory hole just large
 // enough for DOS to load it, with an allocated guard block behind the hole,
 // and writes to RCFILE the child's exit code, whether every byte of the guard

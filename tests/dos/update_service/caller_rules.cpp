@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/dos/update_service/caller_rules.h"
 
 #include "platform/bios_update.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the BIOS update interface asks of its caller, checked on every call:
 //   - interrupts disabled, and the caller on a stack of its own for the call:
 //     a 32 KB area at SS:0000-7FFFh of the caller's memory, entered with

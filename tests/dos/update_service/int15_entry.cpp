@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The INT 15h handler. It saves the caller's registers, moves to a stack of
 // its own in this program's segment (the code below is compiled for DS = SS),
 // runs ucsvc_serve(), then returns on the caller's stack with CF set from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The service's interrupt entry: INT 15h AX = D042h is served by
 // ucsvc_serve(), every other call goes on to the vector that was there
 // before.

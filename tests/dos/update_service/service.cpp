@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The service's sub-functions over ServiceState, as the host's model answers
 // them (platform/host/bios_update_service.cpp): only CF changes, and AH on
 // failure (AX stays D042h on success), SI changes only in the presence test, a read or

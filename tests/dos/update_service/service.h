@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UCSVC: a resident BIOS update service for DOSBox, whose own BIOS has none
 // (INT 15h AX = D042h answers 86h there).
 //

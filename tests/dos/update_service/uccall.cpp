@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UCCALL RULE: one read of slot 0 through INT 15h AX = D042h, made as the
 // interface asks (RULE "good") or with one of its rules broken, so that the
 // DOSBox cases can show that the service's checks of the caller

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UCSVC SLOTFILE: loads the update slots from SLOTFILE (whole 2048-byte
 // slots, at most kMaxSlots) into the resident service, which the first run
 // installs: it hooks INT 15h and stays resident. A later run finds the

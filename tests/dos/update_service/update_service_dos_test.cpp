@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UCLOAD.EXE under DOSBox with the resident update service UCSVC.COM, each
 // case against the host's ucload over a machine with DOSBox's processor
 // (cpuid 0402) and the same slots as nvram.bin: the same output, exit code
