@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Start-up time of programs against /bin/true, measured alike for all:
 // posix_spawn with standard streams on /dev/null, then the time until the
-// program has ended, or, for a program given with @FIFO, until it opens FIFO
-// for writing, after which it is killed: FIFO is the ports.log of the machine
-// directory it runs with (FWKIT_MACHINE = FIFO's directory), so this is the
-// tone programs' first port access, at the start of their main. Runs are
+// program has ended, or, for a program given with @FIFO, until it writes its
+// first line to FIFO, after which it is killed: FIFO is the ports.log of the
+// machine directory it runs with (FWKIT_MACHINE = FIFO's directory), so this
+// is the tone programs' first port access, at the start of their tone. Runs are
 // interleaved across the programs so that a slow moment hits all of them.
 //   start_time RUNS "PATH [ARG]"[@FIFO]...  (the first program is the baseline)
 // Prints per program the median and mean in microseconds and the median's
 // ratio to the baseline's.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,6 +49,9 @@ double run_once(const Program& p) {
     if (!p.arg.empty())
         argv.push_back(const_cast<char*>(p.arg.c_str()));
     argv.push_back(nullptr);
+    // The reader is there before the program starts, so that its open of the
+    // log, which never waits for a reader, finds one.
+    const int fifo = p.fifo.empty() ? -1 : open(p.fifo.c_str(), O_RDONLY | O_NONBLOCK);
     const double t0 = now_us();
     pid_t pid;
     if (posix_spawn(&pid, p.path.c_str(), &actions, nullptr, argv.data(),
@@ -57,11 +61,13 @@ double run_once(const Program& p) {
     }
     double t1;
     if (!p.fifo.empty()) {
-        const int fd = open(p.fifo.c_str(), O_RDONLY); // returns once the program opens it
+        // Readable once the program has written its first port access.
+        pollfd ready = {fifo, POLLIN, 0};
+        poll(&ready, 1, 5000);
         t1 = now_us();
         kill(pid, SIGKILL);
-        if (fd >= 0)
-            close(fd);
+        if (fifo >= 0)
+            close(fifo);
         waitpid(pid, nullptr, 0);
     } else {
         waitpid(pid, nullptr, 0);
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
         for (double t : p.times)
             sum += t;
         std::printf("| %s%s | %.0f | %.0f | %.2f |\n", p.label.c_str(),
-                    p.fifo.empty() ? "" : " (to main)", median(p.times), sum / p.times.size(),
+                    p.fifo.empty() ? "" : " (to its first port access)", median(p.times), sum / p.times.size(),
                     median(p.times) / base);
     }
     return 0;
