@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
         for (double t : p.times)
             sum += t;
         std::printf("| %s%s | %.0f | %.0f | %.2f |\n", p.label.c_str(),
-                    p.fifo.empty() ? "" : " (to its first port access)", median(p.times), sum / p.times.size(),
-                    median(p.times) / base);
+                    p.fifo.empty() ? "" : " (to its first port access)", median(p.times),
+                    sum / p.times.size(), median(p.times) / base);
     }
     return 0;
 }
