@@ -73,14 +73,14 @@ function(fwkit_host_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# fwkit_program(<name> MAIN <main.cpp> LIBS <libs>...)
-#   A program: its driver (logic rules) linked with logic and host libraries,
-#   and the host's --help and --version (platform/host_options.h).
+# fwkit_host_program(<name> MAIN <main.cpp> LIBS <libs>...)
+#   A host-only program (fwkit-envblk): the host side of fwkit_program, with
+#   the full standard library allowed in its driver.
 #   The executable lands in build/<preset>/bin/.
-function(fwkit_program name)
+function(fwkit_host_program name)
   cmake_parse_arguments(P "" "MAIN" "LIBS" ${ARGN})
   add_executable(${name} ${P_MAIN})
-  target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS} ${FWKIT_LOGIC_FLAGS})
+  target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${P_LIBS} fwkit_host_options)
   # Start-up as cheap as /bin/true's: the C++ runtime that the host bindings
@@ -90,6 +90,16 @@ function(fwkit_program name)
   if(NOT FWKIT_SANITIZE AND NOT FWKIT_FUZZ)
     target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
   endif()
+endfunction()
+
+# fwkit_program(<name> MAIN <main.cpp> LIBS <libs>...)
+#   A program of the kit: fwkit_host_program with its driver under the logic
+#   rules (it is built for DOS too), linked with logic and host libraries, and
+#   the host's --help and --version (platform/host_options.h).
+function(fwkit_program name)
+  cmake_parse_arguments(P "" "MAIN" "LIBS" ${ARGN})
+  fwkit_host_program(${name} MAIN ${P_MAIN} LIBS ${P_LIBS})
+  target_compile_options(${name} PRIVATE ${FWKIT_LOGIC_FLAGS})
   if(FWKIT_DOS)
     fwkit_dos_record(PROGRAMS ${name})
   endif()
