@@ -17,7 +17,6 @@
 #include "platform/host_options.h"
 #include "platform/host/host_warning.h"
 #include "platform/host/parent_env_file.h"
-#include "platform/parent_env.h"
 
 namespace {
 
@@ -30,8 +29,6 @@ enum : int {
     kNoRoom = 3,  // set: out of environment space (env_status_exit_code)
     kNoBlock = 4, // the block cannot be had or written (env_status_exit_code)
 };
-
-constexpr long kMaxBlock = 32768; // the largest block DOS hands out
 
 // A wrong command line: what is wrong with which word, and where to look.
 [[noreturn]] void usage_error(const char* word, const char* wrong) {
@@ -123,7 +120,7 @@ int create(int, char** args) {
     errno = 0;
     const long size = std::strtol(size_text, &end, 10);
     if (!std::isdigit(static_cast<unsigned char>(*size_text)) || *end != 0 || errno != 0 ||
-        size < 1 || size > kMaxBlock)
+        size < 1 || size > kMaxEnvBlockBytes)
         usage_error(size_text, "is not a block size (1 to 32768 bytes)");
     // The block's binding has named the cause.
     if (!parent_env_create(static_cast<uint16_t>(size)))

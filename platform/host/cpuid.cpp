@@ -65,7 +65,7 @@ bool machine_signature(uint32_t* eax) {
         return false;
     // A missing file is silent; one that is not a small regular file is
     // reported by machine_open. Either way the host's own processor answers.
-    FILE* f = machine_open("cpuid", "r");
+    FILE* f = machine_open("cpuid");
     if (!f)
         return false;
     const bool ok = parse_signature(f, eax);

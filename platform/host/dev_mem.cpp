@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 
 // Opening the device is what needs root and what a kernel in lockdown
 // refuses; once it is open, a refused read (EPERM among them) is the

@@ -87,7 +87,7 @@ bool replace_file(int dir_fd, const char* name, const Replacement& how,
     bool open = true;
     FileAction step = FileAction::write;
     bool ok = how.write(fd) && fsync(fd) == 0;
-    if (ok && how.lock) {
+    if (ok && how.kept_fd) {
         step = FileAction::lock;
         ok = lock_now(fd) == 0;
     }

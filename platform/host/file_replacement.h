@@ -29,9 +29,8 @@ struct Replacement {
     int tries;
     // Writes the new contents to the new file; false with errno set.
     std::function<bool(int fd)> write;
-    // Lock the new file (flock LOCK_EX) before it takes the target's place,
-    // and keep it open and locked: *kept_fd then holds it.
-    bool lock = false;
+    // Where given, the new file is locked (flock LOCK_EX) before it takes the
+    // target's place and kept open and locked: *kept_fd then holds it.
     int* kept_fd = nullptr;
 };
 

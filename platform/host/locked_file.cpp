@@ -98,9 +98,8 @@ bool LockedFile::replace(const void* data, size_t size, FileProblem* problem) {
     };
     how.tries = kTempTries;
     how.write = [data, size](int to) { return write_all(to, data, size); };
-    // The new inode is locked before it is in place, so that the lock moves
-    // with the name.
-    how.lock = true;
+    // The new inode is locked before it is in place (kept_fd), so that the
+    // lock moves with the name.
     how.kept_fd = &fd;
     ReplacementFailure failure;
     if (!replace_file(dir_fd_, name_.c_str(), how, &failure))

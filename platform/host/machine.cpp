@@ -25,10 +25,10 @@ bool any_size(size_t) {
     return true;
 }
 bool valid_flash_size(size_t n) {
-    return n >= 0x10000 && n <= 0x1000000 && (n & (n - 1)) == 0;
+    return n >= kFlashMinBytes && n <= kFlashMaxBytes && (n & (n - 1)) == 0;
 }
 bool valid_rom_size(size_t n) {
-    return n == 0x10000 || n == 0x20000;
+    return n == kRomSmallBytes || n == kRomLargeBytes;
 }
 
 // What a file read from the machine directory must be, and what the program
@@ -43,9 +43,9 @@ struct FileRule {
 };
 
 FileRule rules[] = {
-    {"flash.bin", 0x1000000, valid_flash_size, "a power of two from 64 KB to 16 MB",
+    {"flash.bin", kFlashMaxBytes, valid_flash_size, "a power of two from 64 KB to 16 MB",
      "it is left unmapped", false},
-    {"rom.bin", 0x20000, valid_rom_size, "64 KB or 128 KB", "it is left unmapped", false},
+    {"rom.bin", kRomLargeBytes, valid_rom_size, "64 KB or 128 KB", "it is left unmapped", false},
     {"cpuid", 4096, any_size, "at most 4096 bytes", "the host's processor answers", false},
     {"pci.cfg", 32, any_size, "at most 32 bytes", "the bridge's registers start at 0", false},
 };
@@ -173,14 +173,14 @@ void machine_check(int failure_exit) {
     std::exit(failure_exit);
 }
 
-FILE* machine_open(const char* name, const char* mode) {
+FILE* machine_open(const char* name) {
     FileRule* rule;
     char path[kPathMax];
     off_t size;
     const int fd = open_checked(name, &rule, path, &size);
     if (fd < 0)
         return nullptr;
-    FILE* f = fdopen(fd, mode);
+    FILE* f = fdopen(fd, "r");
     if (!f) {
         refuse(rule, path, file_action_text(FileAction::read), errno);
         close(fd);

@@ -20,11 +20,19 @@ const char* machine_dir();
 // path does not fit.
 bool machine_path(const char* name, char* out, size_t n);
 
-// Opens a machine file for reading after checking its type and size against
-// the file's rule (flash.bin, rom.bin, cpuid, pci.cfg, nvram.bin); a FIFO or
-// a device is refused without blocking. nullptr when there is no machine,
-// the file is absent, or it breaks its rule (reported once per file).
-FILE* machine_open(const char* name, const char* mode);
+// The sizes that flash.bin (a power of two in between) and rom.bin (either
+// one) may have.
+constexpr size_t kFlashMinBytes = 0x10000;
+constexpr size_t kFlashMaxBytes = 0x1000000;
+constexpr size_t kRomSmallBytes = 0x10000;
+constexpr size_t kRomLargeBytes = 0x20000;
+
+// Opens a machine file for reading text after checking its type and size
+// against the file's rule (flash.bin, rom.bin, cpuid, pci.cfg); a FIFO or a
+// device is refused without blocking. nullptr when there is no machine, the
+// file is absent, or it breaks its rule (reported once per file). nvram.bin
+// is the update service's own (platform/host/locked_file.h).
+FILE* machine_open(const char* name);
 
 // Reads the whole of a machine file into a freshly malloc'ed buffer, checked
 // as by machine_open (the size read is checked again: a file that grew is

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr uint64_t kMaxBlock = 32768;
-
 struct BlockFile {
     std::string subject; // "FWKIT_ENVBLK=PATH", for the messages
     LockedFile file;
@@ -65,7 +63,7 @@ ParentEnvStatus parent_env_fetch(uint8_t** copy, uint16_t* size) {
     if (!open_block())
         return ParentEnvStatus::not_found;
     const uint64_t n = block.file.size();
-    if (n < 1 || n > kMaxBlock) {
+    if (n < 1 || n > kMaxEnvBlockBytes) {
         char wrong[64];
         std::snprintf(wrong, sizeof wrong, "holds %llu bytes, not 1 to 32768",
                       static_cast<unsigned long long>(n));

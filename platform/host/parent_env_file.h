@@ -6,6 +6,10 @@
 
 #include <stdint.h>
 
+// The largest block a DOS command interpreter hands out; the block file holds
+// 1 to kMaxEnvBlockBytes bytes.
+constexpr uint16_t kMaxEnvBlockBytes = 32768;
+
 // Makes the block file hold size zero bytes: a missing file is created (mode
 // 0666 less the umask), an existing one (or a link's target) is replaced in
 // one step under the block's lock, as a write-back is. False, after one line

@@ -25,7 +25,7 @@ void load() {
         return;
     loaded = true;
     present = machine_dir() != nullptr;
-    if (FILE* f = machine_open("pci.cfg", "r")) {
+    if (FILE* f = machine_open("pci.cfg")) {
         char text[64] = {0};
         if (std::fgets(text, sizeof text, f))
             decode = static_cast<uint32_t>(std::strtoul(text, nullptr, 16));

@@ -4,7 +4,6 @@
 #include "platform/host/dev_mem.h"
 #include "platform/host/machine.h"
 
-#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -15,7 +14,7 @@ namespace {
 struct MappedImage {
     const char* name;
     uint64_t top;
-    uint64_t largest; // the most bytes that its rule allows (machine.cpp)
+    uint64_t largest; // the most bytes that its rule allows (machine.h)
     bool loaded = false;
     unsigned char* bytes = nullptr;
     uint64_t size = 0;
@@ -36,8 +35,8 @@ struct MappedImage {
     }
 };
 
-MappedImage flash = {"flash.bin", 0xFFFFFFFFull, 0x1000000};
-MappedImage rom = {"rom.bin", 0xFFFFFull, 0x20000};
+MappedImage flash = {"flash.bin", 0xFFFFFFFFull, kFlashMaxBytes};
+MappedImage rom = {"rom.bin", 0xFFFFFull, kRomLargeBytes};
 
 } // namespace
 
