@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     static LoaderOptions options;
     static UpdateRecords records;
     if (parse_switches(argc, argv, &options) == SwitchesResult::show_usage) {
-        show_usage();
+        show_usage_text(stdout);
         return kFailureExitCode;
     }
     machine_check(kFailureExitCode);

@@ -48,10 +48,6 @@ void show_usage_text(FILE* to) {
           to);
 }
 
-void show_usage() {
-    show_usage_text(stdout);
-}
-
 SwitchesResult parse_switches(int argc, char** argv, LoaderOptions* options) {
     options->mode = UpdateMode::load_update;
     strcpy(options->file_name, kDefaultFileName);

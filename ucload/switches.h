@@ -28,6 +28,4 @@ enum class SwitchesResult : uint8_t {
 SwitchesResult parse_switches(int argc, char** argv, LoaderOptions* options);
 
 // Prints the banner and the usage text (main then ends with exit code 255).
-void show_usage();
-
 #endif

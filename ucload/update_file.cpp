@@ -10,13 +10,6 @@
 
 namespace {
 
-StatusValue status_value(UpdateStatus code, uint8_t al) {
-    StatusValue status;
-    status.code = code;
-    status.al = al;
-    return status;
-}
-
 // The system's report for a file that cannot be opened.
 void report_unopened(const char* file_name) {
     perror(file_name);
@@ -32,7 +25,7 @@ StatusValue load_update(const char* file_name, UpdateRecords* records) {
     const uint32_t signature = processor_signature();
     if (!file) {
         report_unopened(file_name);
-        return status_value(UpdateStatus::reported, 0);
+        return {UpdateStatus::reported, 0};
     }
     if (fread(records->file_record, 1, kRecordBytes, file) < kRecordBytes) {
         file_stream_cause(file_name, file);
@@ -40,18 +33,18 @@ StatusValue load_update(const char* file_name, UpdateRecords* records) {
         // after it are the message as it always was, which the logs of
         // upgrade runs and the case tables compare byte for byte.
         printf("ERROR: Invalid binary file '%s;\n", file_name);
-        return status_value(UpdateStatus::undefined_file_error, 0);
+        return {UpdateStatus::undefined_file_error, 0};
     }
     const SlotChoice choice = find_slot(signature, records->slot_record);
     if (choice.outcome == SlotSearch::failed)
-        return status_value(choice.failure, 0);
+        return {choice.failure, 0};
     uint16_t slot = choice.slot;
     if (choice.outcome == SlotSearch::none_fits) {
         printf("WARNING: No slot available, overwriting first one\n");
         slot = 0;
     }
     const ServiceAnswer written = update_service_call(kBiosUpdateWrite, records->file_record, slot);
-    return status_value(written.status, written.al);
+    return {written.status, written.al};
 }
 
 UpdateStatus read_file_level(char* level, const char* file_name, UpdateRecords* records) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "env/env.h"
+#include "platform/parent_env.h"
 #include "tests/blackbox/runner.h"
 
 namespace {
@@ -33,7 +34,7 @@ class HostBlock : public testing::Test {
     void SetUp() override { setenv("FWKIT_ENVBLK", path.c_str(), 1); }
     void TearDown() override {
         unsetenv("FWKIT_ENVBLK");
-        std::free(env.bytes);
+        parent_env_release(env.bytes);
     }
     void get() { ASSERT_EQ(get_environment(&env), EnvStatus::ok); }
     void set(const char* name, const char* value) {
