@@ -3,7 +3,6 @@
 # table of them, platform/dos/programs.txt:
 #   FWKIT_PROGRAMS           the programs, in the table's order
 #   FWKIT_DOS_KIND_<p>       COM or EXE
-#   FWKIT_DOS_GOAL_<p>       the executable's size goal in bytes
 #   FWKIT_DOS_FAR_<p>        EXE: paragraphs of far memory behind its segment
 #                            (a number, or the name of a constant of a DOS
 #                            binding's header, "header.h:kName", read from it
@@ -41,7 +40,6 @@ function(fwkit_read_program_table table)
     endif()
     list(APPEND programs ${p})
     set(FWKIT_DOS_KIND_${p} ${kind} PARENT_SCOPE)
-    set(FWKIT_DOS_GOAL_${p} ${goal} PARENT_SCOPE)
     if(far MATCHES "^([a-z_]+\\.h):(k[A-Za-z]+)$")
       set(header ${PROJECT_SOURCE_DIR}/platform/dos/${CMAKE_MATCH_1})
       set(name ${CMAKE_MATCH_2})

@@ -64,20 +64,23 @@ bool after(const std::string& line, const std::string& keyword, std::string* res
     return true;
 }
 
-} // namespace
-
-std::string Run::result(const std::string& name) const {
-    for (const std::string& v : all("RESULT"))
-        if (v.compare(0, name.size() + 1, name + " ") == 0)
-            return v.substr(name.size() + 1);
+// What follows "KEYWORD NAME " on the first such line, or "".
+std::string value_of(const Run& run, const std::string& keyword, const std::string& name) {
+    std::string rest;
+    for (const std::string& v : run.all(keyword))
+        if (after(v, name, &rest))
+            return rest;
     return "";
 }
 
+} // namespace
+
+std::string Run::result(const std::string& name) const {
+    return value_of(*this, "RESULT", name);
+}
+
 std::string Run::step(const std::string& name) const {
-    for (const std::string& v : all("STEP"))
-        if (v.compare(0, name.size() + 1, name + " ") == 0)
-            return v.substr(name.size() + 1);
-    return "";
+    return value_of(*this, "STEP", name);
 }
 
 std::vector<std::string> Run::all(const std::string& keyword) const {

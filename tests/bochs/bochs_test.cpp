@@ -16,10 +16,10 @@
 
 #include "tests/blackbox/runner.h"
 #include "tests/bochs/bochs.h"
+#include "tests/bochs/harness/parent_env_block.h"
 
 namespace {
 
-constexpr size_t kEnvSize = 256; // the harness's parent block (parent_env_block.h)
 constexpr size_t kLowRom = 0x20000;
 
 std::string full_image() {
@@ -53,7 +53,7 @@ struct HostMachine {
         job.program = program;
         job.machine = dir->path;
         job.with_envblk = true;
-        job.envblk = blackbox::block({}, kEnvSize);
+        job.envblk = blackbox::block({}, kParentEnvSize);
         return blackbox::run(job);
     }
 };

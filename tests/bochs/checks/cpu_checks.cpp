@@ -3,7 +3,8 @@
 // cpustep/main.cpp) over the kit's signature routine and CPUID binding, which
 // tests the ID flag before it executes CPUID.
 //
-//   RESULT signature XXXX     processor_signature(), the 16 bits ucload uses
+//   RESULT signature XXXX     processor_signature(), as ucload compares it (every
+//                            configured model's is below 10000h: four digits)
 //   STEP cpustep EXIT N       cpustep's exit code, model x 16 + stepping
 #include <stdlib.h>
 

@@ -33,24 +33,12 @@ void e9_write(const char* bytes, uint16_t count);
 // One protocol line (printf-style, at most 120 characters), ended by '\n'.
 void protocol_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// How a guarded step ended.
-struct StepEnd {
-    enum Kind : uint8_t { returned, exited, faulted } kind;
-    uint8_t code; // exit code, or the fault's vector
-};
-
 // Runs fn; a #GP inside it, or exit() (INT 21h 4Ch), comes back here with
-// the stack as it was at the call. Writes the STEP line and returns the end.
-StepEnd guarded_step(const char* name, void (*fn)());
-
-// The words pushed by the last fault: where it happened.
-extern "C" uint16_t harness_fault_ip, harness_fault_cs;
+// the stack as it was at the call. Writes the STEP line of how it ended.
+void guarded_step(const char* name, void (*fn)());
 
 // exit(code) of the kit's code (INT 21h 4Ch, dos_services.cpp): back to the
 // guarded step, or EXIT and the end of the run outside one.
 [[noreturn]] void harness_exit(uint8_t code);
-
-// Writes DONE and ends the run.
-[[noreturn]] void end_run();
 
 #endif

@@ -112,25 +112,26 @@ extern "C" void harness_fault(uint16_t vector) {
     shutdown();
 }
 
-StepEnd guarded_step(const char* name, void (*fn)()) {
-    uint16_t outcome = harness_guarded_call(fn);
-    StepEnd end{StepEnd::returned, 0};
-    if (outcome & kFaulted) {
-        end = {StepEnd::faulted, static_cast<uint8_t>(outcome)};
-        protocol_line("STEP %s FAULT %02X", name, end.code);
-    } else if (outcome & kExited) {
-        end = {StepEnd::exited, static_cast<uint8_t>(outcome)};
-        protocol_line("STEP %s EXIT %u", name, end.code);
-    } else {
+void guarded_step(const char* name, void (*fn)()) {
+    const uint16_t outcome = harness_guarded_call(fn);
+    const unsigned code = outcome & 0xFF; // the exit code, or the fault's vector
+    if (outcome & kFaulted)
+        protocol_line("STEP %s FAULT %02X", name, code);
+    else if (outcome & kExited)
+        protocol_line("STEP %s EXIT %u", name, code);
+    else
         protocol_line("STEP %s RETURN", name);
-    }
-    return end;
 }
 
-void end_run() {
+namespace {
+
+// Writes DONE and ends the run.
+[[noreturn]] void end_run() {
     protocol_line("DONE");
     shutdown();
 }
+
+} // namespace
 
 extern "C" void harness_main() {
     e9_write("\n", 1); // whatever Bochs printed before, BEGIN starts a line

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/dos/update_service/caller_rules.h"
 
+#include "env/locate.h"
 #include "platform/bios_update.h"
 #include "platform/dos/far.h"
 #include "tests/dos/update_service/service.h"
@@ -39,7 +40,7 @@ template <class Visit> void each_block(uint16_t first_mcb, Visit visit) {
         const uint8_t kind = far_read8(mcb, 0);
         if (kind != 'M' && kind != 'Z')
             return;
-        const uint16_t owner = far_read16(mcb, 1), paras = far_read16(mcb, 3);
+        const uint16_t owner = far_read16(mcb, kMcbOwner), paras = far_read16(mcb, kMcbParagraphs);
         const uint32_t data = (uint32_t(mcb) + 1) * 16;
         if (visit(owner, Span{data, data + uint32_t(paras) * 16}) || kind == 'Z')
             return;

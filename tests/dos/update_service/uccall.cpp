@@ -38,7 +38,7 @@ void call_read_slot0() {
                  "cmpw $0, %[ss]\n\t"
                  "je 2f\n\t"
                  "movw %[ss], %%ss\n\t"
-                 "movl $0x8000, %%esp\n"
+                 "movl %[sp], %%esp\n"
                  "2:\n\t"
                  "pushw %%ax\n\t"
                  "pushw %%cx\n\t"
@@ -67,7 +67,7 @@ void call_read_slot0() {
                  "popl %%ebp"
                  : [oax] "=m"(out_ax), [ocarry] "=m"(out_carry)
                  : [ss] "m"(call_ss), [sti] "m"(call_sti), [es] "m"(call_es), [di] "m"(call_di),
-                   [dx] "m"(call_dx), [cx] "m"(call_cx)
+                   [dx] "m"(call_dx), [cx] "m"(call_cx), [sp] "i"(kServiceStackBytes)
                  : "eax", "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
 }
 

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "env/locate.h"
 #include "platform/cpuid.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/far.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr uint8_t kInt15 = 0x15;
 constexpr uint16_t kResidentParas = 0x1000; // the whole 64 KB segment
-constexpr uint16_t kEnvSegment = 0x2C;      // PSP: the program's environment
 
 uint16_t state_offset() {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&service_state));
@@ -84,7 +84,7 @@ bool read_slots(const char* name) {
     fflush(stdout);
     for (uint16_t handle = 0; handle < 5; ++handle)
         dos_close(handle);
-    dos_free(far_read16(__dos_psp, kEnvSegment));
+    dos_free(far_read16(__dos_psp, kPspEnvironmentSegment));
     r = DosRegs{};
     r.eax = 0x3100; // keep resident, exit code 0
     r.edx = kResidentParas;
