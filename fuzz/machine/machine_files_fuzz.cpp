@@ -149,7 +149,9 @@ void check_run(const Machine& m) {
         std::vector<uint8_t> slot(kRecordBytes, 0);
         const Int15D042Regs read = call(kBiosUpdateRead, slot.data(), n);
         if (n == m.slots) {
-            fuzz_check(read.carry && read.ah == 0x92, "the slot behind the last is refused");
+            fuzz_check(read.carry &&
+                           read.ah == static_cast<uint8_t>(UpdateStatus::cannot_read_nvram),
+                       "the slot behind the last is refused");
             continue;
         }
         fuzz_check(!read.carry && std::memcmp(slot.data(), m.nvram.data() + n * kRecordBytes,

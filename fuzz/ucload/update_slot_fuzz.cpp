@@ -118,11 +118,13 @@ extern "C" int __wrap_fclose(FILE* file) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/fwkit-fuzz-update-XXXXXX";
-    if (!mkdtemp(pattern))
+    // Below TMPDIR, as every target's private files (run-target.sh empties it).
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fwkit-fuzz-update-XXXXXX";
+    if (!mkdtemp(pattern.data()))
         std::abort();
     g_dir = pattern;
-    setenv("FWKIT_MACHINE", pattern, 1);
+    setenv("FWKIT_MACHINE", pattern.c_str(), 1);
     std::atexit([] {
         for (const char* name : {"nvram.bin", "ZOK.BIN"})
             unlink((g_dir + "/" + name).c_str());
