@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "imgbuild/tests/imgbuild_case.h"
+#include "tests/blackbox/runner.h"
 
 namespace imgbuild_test {
 namespace {
@@ -75,10 +76,7 @@ TEST(ImgbuildErrors, WindowEdgesAreInside) {
                                "OUTPUT \"o\" {F} - {L}\n";
     auto edges = [&](const std::string& first, const std::string& last) {
         std::string s = std::string("BUFFER ") + first + " - " + last + "\n" + kEdges;
-        for (auto [key, value] : {std::pair{"{F}", first}, std::pair{"{L}", last}})
-            for (size_t at; (at = s.find(key)) != std::string::npos;)
-                s.replace(at, 3, value);
-        return s;
+        return blackbox::replace_all(blackbox::replace_all(s, "{F}", first), "{L}", last);
     };
     const Files one_byte = {{"b1", "x"}};
     const Case cases[] = {

@@ -110,8 +110,7 @@ std::string substitute(std::string text, const Scene& s) {
     const std::pair<const char*, std::string> keys[] = {
         {"$BLK", s.block}, {"$NV", s.nvram}, {"$FILES", s.files}, {"$MACHINE", s.machine}};
     for (const auto& [key, value] : keys)
-        for (size_t at; (at = text.find(key)) != std::string::npos;)
-            text.replace(at, std::string(key).size(), value);
+        text = blackbox::replace_all(text, key, value);
     return text;
 }
 

@@ -45,12 +45,6 @@ std::map<std::string, std::string> regular_files(const std::string& dir) {
     return files;
 }
 
-std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // A machine directory that the user nobody may read and search (a TempDir is
 // its owner's alone).
 struct MachineDir {
@@ -209,7 +203,7 @@ TEST(BadMachineInputs, AFileThatBreaksItsRuleCountsAsAbsentAfterOneLine) {
         blackbox::Result r = blackbox::run(run);
 
         EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.err, replace_all(row.err, "$M", bad.dir.path));
+        EXPECT_EQ(r.err, blackbox::replace_all(row.err, "$M", bad.dir.path));
         EXPECT_EQ(want.err, "");
         EXPECT_EQ(r.exit_code, want.exit_code);
         if (row.exit_code >= 0) {
@@ -307,7 +301,7 @@ TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
         EXPECT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, replace_all(row.err, "$M", machine.path));
+        EXPECT_EQ(r.err, blackbox::replace_all(row.err, "$M", machine.path));
         const std::string log = machine.path + "/ports.log";
         if (fs::is_regular_file(fs::symlink_status(log))) {
             EXPECT_EQ(blackbox::read_file(log), trace_of(row.program));

@@ -63,6 +63,9 @@ std::string block(std::initializer_list<std::string> entries, size_t size, char 
 std::vector<std::string> entries(const std::string& block);
 
 std::string read_file(const std::string& path);
+
+// text with every `from` replaced by `to`, left to right.
+std::string replace_all(std::string text, const std::string& from, const std::string& to);
 void write_file(const std::string& path, const std::string& bytes);
 
 // A fresh directory that is removed with the last copy of the pointer.

@@ -10,18 +10,12 @@
 
 namespace {
 
-std::string replace_all(std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
-        s.replace(at, from.size(), to);
-    return s;
-}
-
 TEST(DosImgbuild, FullWindowMatchesTheHostBuild) {
     std::string script = cases::source_file("examples/imgbuild/upper-image.scr");
-    script = replace_all(script, "../disk/video.bin", "VIDEO.BIN");
-    script = replace_all(script, "../machine/rom.bin", "ROM.BIN");
-    script = replace_all(script, "upper.bin", "UPPER.BIN");
-    script = replace_all(script, "optrom.bin", "OPTROM.BIN");
+    script = blackbox::replace_all(script, "../disk/video.bin", "VIDEO.BIN");
+    script = blackbox::replace_all(script, "../machine/rom.bin", "ROM.BIN");
+    script = blackbox::replace_all(script, "upper.bin", "UPPER.BIN");
+    script = blackbox::replace_all(script, "optrom.bin", "OPTROM.BIN");
     const std::string video = cases::source_file("examples/disk/video.bin");
     const std::string rom = cases::source_file("examples/machine/rom.bin");
 
@@ -39,14 +33,14 @@ TEST(DosImgbuild, FullWindowMatchesTheHostBuild) {
     s.put(step, "VIDEO.BIN", video);
     s.put(step, "ROM.BIN", rom);
     s.put(step, "IN.TXT",
-          replace_all(script, "\n", "\r\n") + "\x1a"
-                                              "OUTPUT \"JUNK.BIN\"\r\n");
+          blackbox::replace_all(script, "\n", "\r\n") + "\x1a"
+                                                        "OUTPUT \"JUNK.BIN\"\r\n");
     s.run_program(step, "IMGBUILD.COM", {"-v"});
     ASSERT_TRUE(s.run());
     dosbox::StepResult r = s.result(step);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, replace_all(h.out, "\n", "\r\n"));
+    EXPECT_EQ(r.out, blackbox::replace_all(h.out, "\n", "\r\n"));
     EXPECT_TRUE(s.file(step, "UPPER.BIN") == h.file("UPPER.BIN"));
     EXPECT_TRUE(s.file(step, "OPTROM.BIN") == h.file("OPTROM.BIN"));
     EXPECT_FALSE(s.has_file(step, "JUNK.BIN"));
