@@ -131,24 +131,32 @@ function(fwkit_dos_floppy)
     get_target_property(dir ${p} SOURCE_DIR)
     list(APPEND pages ${dir}/${p}.1)
   endforeach()
-  set(staging ${PROJECT_SOURCE_DIR}/tools/stage-dos-files.sh ${PROJECT_SOURCE_DIR}/tools/dos-manual.sh
-              ${PROJECT_SOURCE_DIR}/examples/dos/upgrade.bat)
+  # The files a DOS user gets, staged once for the floppy and the zip (the
+  # manuals are rendered here, a single time).
+  set(staged ${CMAKE_BINARY_DIR}/dos-files)
+  set(staged_stamp ${CMAKE_BINARY_DIR}/dos-files.stamp)
+  add_custom_command(OUTPUT ${staged_stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${staged}
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/stage-dos-files.sh ${staged} ${PROJECT_SOURCE_DIR}
+            ${exes} ${pages}
+    COMMAND ${CMAKE_COMMAND} -E touch ${staged_stamp}
+    DEPENDS ${exes} ${pages} ${PROJECT_SOURCE_DIR}/tools/stage-dos-files.sh
+            ${PROJECT_SOURCE_DIR}/tools/dos-manual.sh ${PROJECT_SOURCE_DIR}/examples/dos/upgrade.bat
+    COMMENT "Staging the DOS executables, manuals and UPGRADE.BAT")
 
   set(img ${CMAKE_BINARY_DIR}/fwkit-upgrade.img)
   file(GLOB samples ${PROJECT_SOURCE_DIR}/examples/disk/*.bin)
   add_custom_command(OUTPUT ${img}
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh ${img} ${PROJECT_SOURCE_DIR}
-            ${exes} ${pages}
-    DEPENDS ${exes} ${pages} ${samples} ${staging} ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh ${img} ${PROJECT_SOURCE_DIR} ${staged}
+    DEPENDS ${staged_stamp} ${samples} ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh
             ${PROJECT_SOURCE_DIR}/examples/updates/ZOK.BIN
     COMMENT "Building the upgrade floppy ${img}")
   add_custom_target(floppy ALL DEPENDS ${img})
 
   set(zip ${CMAKE_BINARY_DIR}/fwkit-${PROJECT_VERSION}-dos.zip)
   add_custom_command(OUTPUT ${zip}
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/make-dos-zip.sh ${zip} ${PROJECT_SOURCE_DIR}
-            ${exes} ${pages}
-    DEPENDS ${exes} ${pages} ${staging} ${PROJECT_SOURCE_DIR}/tools/make-dos-zip.sh
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/make-dos-zip.sh ${zip} ${staged}
+    DEPENDS ${staged_stamp} ${PROJECT_SOURCE_DIR}/tools/make-dos-zip.sh
     COMMENT "Building the DOS zip ${zip}")
   add_custom_target(dos-zip ALL DEPENDS ${zip})
 

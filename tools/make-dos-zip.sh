@@ -1,17 +1,17 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Builds the DOS zip: the DOS executables it is given (the build passes those
-# of platform/dos/programs.txt and their man pages), UPGRADE.BAT and the manuals
-# (tools/stage-dos-files.sh), flat, to unpack onto a disk of the user's own.
-# With SOURCE_DATE_EPOCH set, every entry carries that time, so that the
-# same sources give the same zip.
-#   make-dos-zip.sh ZIP SOURCE_DIR EXECUTABLE_OR_MANUAL_PAGE...
+# Builds the DOS zip from the staged DOS files (tools/stage-dos-files.sh: the
+# DOS executables, UPGRADE.BAT and the manuals), flat, to unpack onto a disk of
+# the user's own. With SOURCE_DATE_EPOCH set, every entry carries that time,
+# so that the same sources give the same zip.
+#   make-dos-zip.sh ZIP STAGED_DIR
 set -e
-zip=$1 src=$2
-shift 2
+zip=$1 staged=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$src/tools/stage-dos-files.sh" "$tmp/files" "$src" "$@"
+# A copy of its own: the staged files also go onto the floppy, with their times.
+mkdir "$tmp/files"
+cp -p "$staged"/* "$tmp/files/"
 if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
     touch -d "@$SOURCE_DATE_EPOCH" "$tmp"/files/*
 fi

@@ -1,17 +1,15 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Builds the upgrade floppy: a 1.44 MB FAT12 image with the kit's DOS
-# executables (the build passes those of platform/dos/programs.txt and their
-# man pages), UPGRADE.BAT (CR LF), the programs' manuals as text
-# (tools/stage-dos-files.sh), the sample disk's images and the microcode
+# Builds the upgrade floppy: a 1.44 MB FAT12 image with the staged DOS files
+# (tools/stage-dos-files.sh: the kit's DOS executables, UPGRADE.BAT and the
+# programs' manuals as text), the sample disk's images and the microcode
 # update file.
-#   make-floppy.sh IMAGE SOURCE_DIR EXECUTABLE_OR_MANUAL_PAGE...
+#   make-floppy.sh IMAGE SOURCE_DIR STAGED_DIR
 set -e
-image=$1 src=$2
-shift 2
+image=$1 src=$2 staged=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$src/tools/stage-dos-files.sh" "$tmp" "$src" "$@"
+cp -p "$staged"/* "$tmp/"
 for f in mainbios video bootblk rs; do
     cp "$src/examples/disk/$f.bin" "$tmp/$(echo "$f" | tr a-z A-Z).BIN"
 done
