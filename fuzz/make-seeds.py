@@ -56,6 +56,9 @@ write("imgbuild_script_fuzz", "statements",
 write("imgbuild_script_fuzz", "output-over-files",
       b"BUFFER 0 16\nMOV 0 16 BYTE 0x5A\nOUTPUT \"keep.bin\"\nOUTPUT \"ro.bin\" 0 - 7\n"
       + model_files(0x7F, [(b"keep.bin", b"data", 0), (b"ro.bin", b"old", 2)]))
+write("imgbuild_script_fuzz", "output-named-like-a-temporary-file",
+      b"BUFFER 0 16\nOUTPUT \"IMGBUILD.$$$\"\nOUTPUT \"d/IMGBUILD.$$0\"\nOUTPUT \"IMGBUILD.$$1\"\n"
+      + model_files(0x7F, [(b"IMGBUILD.$$1", b"old", 0)]))
 
 # The EXE header: the documented example (3 pages, 256 bytes in the last,
 # 2 paragraphs of header), the same with a full last page, relocation items.

@@ -77,10 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        "a file that existed changes only by a completed replacement");
     }
     for (const auto& [name, file] : run.files) {
-        if (job.files.count(name))
+        // A completed replacement is the script's own OUTPUT, even when the
+        // script chose a name of the temporary files' pattern.
+        if (job.files.count(name) || replaced.count(name))
             continue;
         fuzz_check(!is_temporary_name(name), "no temporary file is left behind");
-        fuzz_check(replaced.count(name) > 0, "a new file appears only when it is complete");
+        fuzz_check(false, "a new file appears only when it is complete");
     }
     return 0;
 }
