@@ -73,13 +73,19 @@ function(fwkit_host_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# fwkit_host_program(<name> MAIN <main.cpp> LIBS <libs>...)
+# fwkit_host_program(<name> MAIN <main.cpp> LIBS <libs>... [NO_INSTALL])
 #   A host-only program (fwkit-envblk): the host side of fwkit_program, with
 #   the full standard library allowed in its driver.
-#   The executable lands in build/<preset>/bin/.
+#   The executable lands in build/<preset>/bin/. `cmake --install` installs it
+#   with its manual page, <name>.1 beside its driver, unless NO_INSTALL (a
+#   test program built the kit's way).
 function(fwkit_host_program name)
-  cmake_parse_arguments(P "" "MAIN" "LIBS" ${ARGN})
+  cmake_parse_arguments(P "NO_INSTALL" "MAIN" "LIBS" ${ARGN})
   add_executable(${name} ${P_MAIN})
+  if(NOT P_NO_INSTALL)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${P_LIBS} fwkit_host_options)
@@ -92,13 +98,17 @@ function(fwkit_host_program name)
   endif()
 endfunction()
 
-# fwkit_program(<name> MAIN <main.cpp> LIBS <libs>...)
+# fwkit_program(<name> MAIN <main.cpp> LIBS <libs>... [NO_INSTALL])
 #   A program of the kit: fwkit_host_program with its driver under the logic
 #   rules (it is built for DOS too), linked with logic and host libraries, and
 #   the host's --help and --version (platform/host_options.h).
 function(fwkit_program name)
-  cmake_parse_arguments(P "" "MAIN" "LIBS" ${ARGN})
-  fwkit_host_program(${name} MAIN ${P_MAIN} LIBS ${P_LIBS})
+  cmake_parse_arguments(P "NO_INSTALL" "MAIN" "LIBS" ${ARGN})
+  set(no_install)
+  if(P_NO_INSTALL)
+    set(no_install NO_INSTALL)
+  endif()
+  fwkit_host_program(${name} MAIN ${P_MAIN} LIBS ${P_LIBS} ${no_install})
   target_compile_options(${name} PRIVATE ${FWKIT_LOGIC_FLAGS})
   if(FWKIT_DOS)
     fwkit_dos_record(PROGRAMS ${name})
@@ -113,7 +123,6 @@ endfunction()
 function(fwkit_test name)
   cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  set_target_properties(${name} PROPERTIES FWKIT_NO_INSTALL ON)
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
