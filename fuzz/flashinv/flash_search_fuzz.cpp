@@ -21,7 +21,7 @@ namespace {
 
 std::vector<uint8_t> g_image;
 uint32_t g_base = 0;
-uint32_t g_pci_address = 0, g_reg4c = 0, g_reg4c_read = 0;
+uint32_t g_reg4c = 0, g_reg4c_read = 0;
 int g_mode_depth = 0;
 
 uint8_t model_byte(uint32_t address) {
@@ -54,9 +54,7 @@ uint32_t port_in32(uint16_t port) {
     return port == kPciConfigDataPort ? g_reg4c : 0xFFFFFFFFu;
 }
 void port_out32(uint16_t port, uint32_t value) {
-    if (port == kPciConfigAddressPort)
-        g_pci_address = value;
-    else if (port == kPciConfigDataPort)
+    if (port == kPciConfigDataPort)
         g_reg4c = value;
 }
 

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "fuzz/support/exit_trap.h"
+#include "fuzz/support/private_files.h"
 #include "platform/file_cause.h"
 #include "platform/file_replace.h"
 
@@ -26,25 +28,13 @@ struct Entry {
 
 std::string g_dir;
 std::map<std::string, Entry> g_entries;
-std::map<std::string, int> g_replaced;
+std::set<std::string> g_replaced;
 std::set<FILE*> g_open;
 size_t g_budget = 0;
 
-void remove_dir() {
-    for (const auto& [name, entry] : g_entries)
-        unlink(entry.path.c_str());
-    rmdir(g_dir.c_str());
-}
-
 Entry& entry(const std::string& name) {
-    if (g_dir.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fwkit-fuzz-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        g_dir = pattern;
-        std::atexit(remove_dir);
-    }
+    if (g_dir.empty())
+        g_dir = make_private_dir("fwkit-fuzz");
     auto it = g_entries.find(name);
     if (it != g_entries.end())
         return it->second;
@@ -162,13 +152,7 @@ void learn_artifact_names() {
         return;
     g_artifacts.known = true;
     std::string all;
-    if (FILE* f = __real_fopen("/proc/self/cmdline", "rb")) {
-        char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-            all.append(chunk, got);
-        std::fclose(f);
-    }
+    read_whole_file("/proc/self/cmdline", &all);
     g_artifacts.prefix = fuzzer_flag(all, "artifact_prefix");
     g_artifacts.exact = fuzzer_flag(all, "exact_artifact_path");
 }
@@ -231,22 +215,18 @@ ModelFiles file_model_contents() {
     close_left_open();
     ModelFiles files;
     for (const auto& [name, e] : g_entries) {
-        FILE* f = __real_fopen(e.path.c_str(), "rb");
-        if (!f)
+        std::string bytes;
+        if (!read_whole_file(e.path, &bytes))
             continue;
         ModelFile& file = files[name];
-        char chunk[65536];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-            file.bytes.append(chunk, got);
-        std::fclose(f);
+        file.bytes = std::move(bytes);
         file.unreadable = e.unreadable;
         file.read_only = e.read_only;
     }
     return files;
 }
 
-const std::map<std::string, int>& file_model_replaced() {
+const std::set<std::string>& file_model_replaced() {
     return g_replaced;
 }
 
@@ -287,7 +267,7 @@ bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
                 old.unreadable = source.unreadable;
                 old.read_only = source.read_only;
             }
-            ++g_replaced[target];
+            g_replaced.insert(target);
             return true;
         }
         *failed = written ? FileAction::replace : FileAction::write;

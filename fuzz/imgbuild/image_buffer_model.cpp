@@ -19,10 +19,6 @@ void image_buffer_model_reset() {
     g_created = false;
 }
 
-bool image_buffer_model_created() {
-    return g_created;
-}
-
 const std::vector<uint8_t>& image_buffer_model_bytes() {
     return g_block;
 }

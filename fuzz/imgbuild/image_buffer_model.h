@@ -13,7 +13,6 @@
 constexpr uint32_t kModelLimit = 256 * 1024;
 
 void image_buffer_model_reset();
-bool image_buffer_model_created();
 const std::vector<uint8_t>& image_buffer_model_bytes();
 
 #endif

@@ -18,8 +18,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cpuid.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -31,6 +29,7 @@
 
 #include "fuzz/support/check.h"
 #include "fuzz/support/own_process.h"
+#include "fuzz/support/private_files.h"
 #include "platform/bios_update.h"
 #include "platform/cpuid.h"
 
@@ -55,13 +54,7 @@ void store(const char* name, const std::string& bytes) {
 
 std::string load(const char* name) {
     std::string bytes;
-    if (FILE* f = std::fopen(path_of(name).c_str(), "rb")) {
-        char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-            bytes.append(chunk, got);
-        std::fclose(f);
-    }
+    read_whole_file(path_of(name), &bytes);
     return bytes;
 }
 
@@ -174,17 +167,8 @@ void check_run(const Machine& m) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     own_process_prepare();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fwkit-fuzz-machine-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    g_dir = pattern;
+    g_dir = make_private_dir("fwkit-fuzz-machine");
     setenv("FWKIT_MACHINE", g_dir.c_str(), 1);
-    std::atexit([] {
-        for (const char* name : {"cpuid", "nvram.bin"})
-            unlink(path_of(name).c_str());
-        rmdir(g_dir.c_str());
-    });
     return 0;
 }
 

@@ -22,6 +22,7 @@
 
 #include "fuzz/support/check.h"
 #include "fuzz/support/exit_trap.h"
+#include "fuzz/support/private_files.h"
 #include "platform/bios_update.h"
 #include "platform/cpuid.h"
 #include "platform/host/bios_update_model.h"
@@ -77,15 +78,9 @@ bool store(const std::string& path, bool there, const std::string& bytes) {
 }
 
 std::vector<uint8_t> read_nvram() {
-    std::vector<uint8_t> bytes;
-    if (FILE* f = __real_fopen((g_dir + "/nvram.bin").c_str(), "rb")) {
-        uint8_t chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + got);
-        std::fclose(f);
-    }
-    return bytes;
+    std::string bytes;
+    read_whole_file(g_dir + "/nvram.bin", &bytes);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -118,18 +113,8 @@ extern "C" int __wrap_fclose(FILE* file) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Below TMPDIR, as every target's private files (run-target.sh empties it).
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fwkit-fuzz-update-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    g_dir = pattern;
-    setenv("FWKIT_MACHINE", pattern.c_str(), 1);
-    std::atexit([] {
-        for (const char* name : {"nvram.bin", "ZOK.BIN"})
-            unlink((g_dir + "/" + name).c_str());
-        rmdir(g_dir.c_str());
-    });
+    g_dir = make_private_dir("fwkit-fuzz-update");
+    setenv("FWKIT_MACHINE", g_dir.c_str(), 1);
     return 0;
 }
 
