@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "imgbuild/output_file.h"
 
-#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
+#include "imgbuild/ignoring_case.h"
 #include "platform/file_cause.h"
 #include "platform/file_replace.h"
 #include "platform/image_buffer.h"
@@ -18,15 +18,6 @@ const char kTempName[] = "IMGBUILD.$$$";
 // far shorter).
 const size_t kNameRoom = 1024;
 char target[kNameRoom];
-
-bool same_name_ignoring_case(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = static_cast<char>(toupper(static_cast<unsigned char>(*a)));
-        if (x != *b)
-            return false;
-    }
-    return *a == *b;
-}
 
 // The range of the buffer that goes to the file.
 struct Range {
@@ -53,7 +44,7 @@ bool temp_name_beside(const char* name, int k, char* out, size_t size) {
     memcpy(tail, kTempName, sizeof kTempName);
     if (k > 0)
         tail[sizeof kTempName - 2] = static_cast<char>('0' + k);
-    return !same_name_ignoring_case(name + dir, tail);
+    return compare_ignoring_case(name + dir, tail) != 0;
 }
 
 OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t size) {

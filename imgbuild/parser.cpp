@@ -57,9 +57,7 @@ int parse_script(RunState& run) {
     memset(&lookahead_value, 0, sizeof lookahead_value);
     auto read_lookahead = [&] {
         if (lookahead < 0) {
-            lookahead = next_token(run, &lookahead_value);
-            if (lookahead < 0)
-                lookahead = 0;
+            lookahead = next_token(run, &lookahead_value); // 0 or more
         }
     };
     stacks.top = 0;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "imgbuild/scanner.h"
 
-#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "imgbuild/ignoring_case.h"
 #include "platform/text_input.h"
 
 namespace {
@@ -208,17 +208,7 @@ char* copy_name(const RunState& run, const char* text, int len) {
     return copy;
 }
 
-int compare_ignoring_case(const char* word, const char* name) {
-    for (;; ++word, ++name) {
-        int a = tolower(static_cast<unsigned char>(*word));
-        int b = tolower(static_cast<unsigned char>(*name));
-        if (a != b || a == 0)
-            return a - b;
-    }
-}
-
-} // namespace
-
+// The code of the keyword word (any case), or kTokenOtherWord.
 int keyword_code(const char* word) {
     int lo = 0, hi = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]) - 1;
     while (lo <= hi) {
@@ -233,6 +223,8 @@ int keyword_code(const char* word) {
     }
     return kTokenOtherWord;
 }
+
+} // namespace
 
 void restart_scanner() {
     scan.started = false;

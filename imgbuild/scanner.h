@@ -17,9 +17,6 @@
 // and FILENAME, and counts each line end in run.line.
 int next_token(RunState& run, SemanticValue* value);
 
-// The code of the keyword word (any case), or kTokenOtherWord.
-int keyword_code(const char* word);
-
 // Starts the scanner afresh, as before its first call: the next next_token reads
 // new input from the start of a line (a fuzz target runs many scripts in one
 // process). File name copies already made stay valid.
