@@ -28,7 +28,7 @@ namespace {
 // them, and the case tables (tests/cases/usage_texts.h) and the grammar's
 // tests hold them byte for byte.
 const char kWhatString[] = "@(#) Lvlshow Utility, Version 1.00, 8th July 1998";
-const char kCopyrightString[] = "@(#) Copyright (C) 1998 The fwkit authors. All rights reserved.";
+const char kCopyrightString[] = "@(#) " FWKIT_MAKERS_NOTICE;
 
 uint8_t scan_block[FWKIT_FILEVER_SCAN_BLOCK];
 
@@ -42,11 +42,6 @@ void check_env(EnvStatus status) {
         return;
     printf("%s\n", env_status_text(status));
     exit(env_status_exit_code(status));
-}
-
-[[noreturn]] void show_usage_and_exit() {
-    show_usage_text(stdout);
-    exit(255);
 }
 
 // One PREFIX:file argument. An argument without ':' or a file that does not
@@ -129,8 +124,10 @@ void show_usage_text(FILE* to) {
 
 int main(int argc, char** argv) {
     answer_host_options(argc, argv);
-    if (argc < 2)
-        show_usage_and_exit();
+    if (argc < 2) {
+        show_usage_text(stdout);
+        return 255;
+    }
     for (int i = 1; i < argc; i++)
         record_file_version(argv[i]);
     return 0;

@@ -17,7 +17,7 @@
 namespace {
 
 const char kWhatString[] = "@(#)Flashinv, Version 1.00.04, 7th April 1998";
-const char kCopyrightString[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.";
+const char kCopyrightString[] = "@(#)" FWKIT_MAKERS_NOTICE;
 const char kUsageString[] = "\nUsage:   flashinv [/D]\n\n";
 const char kDashSwitch[] = "/D";
 

@@ -2,7 +2,6 @@
 // lvlshow: the table of parts, machine versions, disk versions and upgrade
 // recommendations, for the part prefixes on the command line.
 #include <stdio.h>
-#include <stdlib.h>
 
 #include "banner/what_string.h"
 #include "lvlshow/report.h"
@@ -11,7 +10,7 @@
 
 // The program's what-strings: a search of its executable finds them.
 const char kWhatString[] = "@(#) Lvlshow Utility, Version 1.01, 6th November 1998";
-const char kCopyrightString[] = "@(#) Copyright (C) 1998 The fwkit authors. All rights reserved.";
+const char kCopyrightString[] = "@(#) " FWKIT_MAKERS_NOTICE;
 
 void show_version_text(FILE* to) {
     print_what_text(to, kWhatString);
@@ -29,19 +28,12 @@ void show_usage_text(FILE* to) {
           to);
 }
 
-namespace {
-
-[[noreturn]] void show_usage_and_exit() {
-    show_usage_text(stdout);
-    exit(255);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     answer_host_options(argc, argv);
-    if (argc < 2)
-        show_usage_and_exit();
+    if (argc < 2) {
+        show_usage_text(stdout);
+        return 255;
+    }
     const TableStyle& style = console_wants_utf8() ? kUnicodeTable : kCp437Table;
     show_header(style);
     for (int i = 1; i < argc; i++)

@@ -11,10 +11,10 @@
 
 #include <stdio.h>
 
-// The maker's notice that the version text shows (the what-strings of
-// filever, flashinv, lvlshow and ucload carry the same words).
-inline constexpr char kMakersNotice[] =
-    "Copyright (C) 1998 The fwkit authors. All rights reserved.";
+// The maker's notice that the version text shows; the what-strings of
+// filever, flashinv, lvlshow and ucload are made of it too.
+#define FWKIT_MAKERS_NOTICE "Copyright (C) 1998 The fwkit authors. All rights reserved."
+inline constexpr char kMakersNotice[] = FWKIT_MAKERS_NOTICE;
 
 // Each program that calls answer_host_options() defines these two. They are
 // named at link time rather than handed over as pointers on purpose: the DOS

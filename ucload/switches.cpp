@@ -13,7 +13,7 @@ namespace {
 // What-strings: a search of the program file for the marker finds them; the
 // usage prints them without it.
 const char kBanner[] = "@(#)Ucload Utility, Version 2.00, 10th November 1998 ";
-const char kNotice[] = "@(#)Copyright (C) 1998 The fwkit authors. All rights reserved.";
+const char kNotice[] = "@(#)" FWKIT_MAKERS_NOTICE;
 
 const char kDefaultFileName[] = "ZOK.BIN";
 

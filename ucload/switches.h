@@ -27,5 +27,4 @@ enum class SwitchesResult : uint8_t {
 // into *options. Stops at -H or -?; reports each invalid argument.
 SwitchesResult parse_switches(int argc, char** argv, LoaderOptions* options);
 
-// Prints the banner and the usage text (main then ends with exit code 255).
 #endif

@@ -46,11 +46,7 @@ TEST_P(Tool, PrintsAndLeavesTheBlock) {
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(r.out, c.out);
     // The block file's name, as the tool shows it, without its directory.
-    std::string err = r.err;
-    const std::string dir = r.keep->path + "/";
-    for (size_t at; (at = err.find(dir)) != std::string::npos;)
-        err.erase(at, dir.size());
-    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(blackbox::replace_all(r.err, r.keep->path + "/", ""), c.err);
     EXPECT_EQ(r.envblk, c.after == "=" ? c.before : c.after);
 }
 

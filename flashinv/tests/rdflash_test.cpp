@@ -259,13 +259,7 @@ TEST(FlashSearch, StuckKeyboardControllerCostsTheBoundedPollsAndStillGetsItsWrit
     std::string busy;
     for (uint32_t i = 0; i < kKbcMaxPolls; ++i)
         busy += "in8 0064 02\n";
-    std::string expected;
-    for (size_t from = 0, to; from < kBracketTrace.size(); from = to + 1) {
-        to = kBracketTrace.find('\n', from);
-        const std::string line = kBracketTrace.substr(from, to - from + 1);
-        expected += line == "in8 0064 00\n" ? busy : line;
-    }
-    EXPECT_EQ(ran.log, expected);
+    EXPECT_EQ(ran.log, blackbox::replace_all(kBracketTrace, "in8 0064 00\n", busy));
 }
 
 } // namespace
