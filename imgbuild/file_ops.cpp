@@ -10,6 +10,15 @@
 namespace {
 const uint16_t kExeSignature = 0x5A4D;
 
+// The first 10 bytes of an EXE file (all fields little-endian).
+struct ExeHeader {
+    uint16_t signature;         // 0x5A4D, the bytes "MZ"
+    uint16_t last_page_size;    // bytes used in the last 512-byte page; 0 = a full page
+    uint16_t page_count;        // 512-byte pages, the last one counted even when partly used
+    uint16_t relocation_count;  // relocation items; must be 0
+    uint16_t header_paragraphs; // header size in 16-byte paragraphs
+};
+
 uint16_t le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
@@ -24,13 +33,9 @@ FILE* open_for_reading(const RunState& run, const char* name) {
 }
 
 // Size and start of the load module of an EXE file.
-void examine_exe(const RunState& run, const char* name, int32_t* image_size,
-                 int32_t* start_offset) {
-    FILE* file = open_for_reading(run, name);
+void examine_exe(const RunState& run, FILE* file, int32_t* image_size, int32_t* start_offset) {
     unsigned char raw[10];
-    size_t got = fread(raw, 1, sizeof raw, file);
-    fclose(file);
-    if (got < sizeof raw)
+    if (fread(raw, 1, sizeof raw, file) < sizeof raw)
         fatal(run, "Cannot read EXE header\n");
     ExeHeader header;
     header.signature = le16(raw);
@@ -49,12 +54,10 @@ void examine_exe(const RunState& run, const char* name, int32_t* image_size,
 
 // Length of a plain file. Lengths beyond 31 bits fit no window; they are
 // kept at the largest size so that the size check refuses them.
-int32_t examine_bin(const RunState& run, const char* name) {
-    FILE* file = open_for_reading(run, name);
+int32_t examine_bin(const RunState& run, FILE* file) {
     long length = -1;
     if (fseek(file, 0, SEEK_END) == 0)
         length = ftell(file);
-    fclose(file);
     if (length < 0)
         fatal(run, "Cannot read file\n");
     return length > 0x7FFFFFFFL ? 0x7FFFFFFF : static_cast<int32_t>(length);
@@ -63,13 +66,16 @@ int32_t examine_bin(const RunState& run, const char* name) {
 
 void load_file(RunState& run, int file_type, const char* name, int32_t address) {
     ensure_buffer(run);
+    if (file_type != kTokenExe && file_type != kTokenBin)
+        return;
+    // One open for the examination and the load; a failure ends the program,
+    // which closes the file.
+    FILE* file = open_for_reading(run, name);
     int32_t image_size = 0, start_offset = 0;
     if (file_type == kTokenExe)
-        examine_exe(run, name, &image_size, &start_offset);
-    else if (file_type == kTokenBin)
-        image_size = examine_bin(run, name);
+        examine_exe(run, file, &image_size, &start_offset);
     else
-        return;
+        image_size = examine_bin(run, file);
     if (address < run.buffer_origin || address > window_last(run))
         fatal(run, "Address out of range.\n");
     int32_t available = address_add(address_sub(window_last(run), address), 1);
@@ -86,7 +92,6 @@ void load_file(RunState& run, int file_type, const char* name, int32_t address) 
         printf("Starting at buffer address 0x%lx\n",
                static_cast<unsigned long>(static_cast<uint32_t>(address)));
     }
-    FILE* file = open_for_reading(run, name);
     if (fseek(file, start_offset, SEEK_SET) != 0)
         fatal(run, "Cannot read file\n");
     // One request: the platform moves the bytes in the pieces it can.
