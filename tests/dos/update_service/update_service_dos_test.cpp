@@ -24,14 +24,11 @@ const uint32_t kDosboxSignature = 0x0402;
 // first load), then the lines of the step's own, then DumpService's.
 void load_service(dosbox::Session& s, int step, const std::string& slots) {
     s.put(step, "START.BIN", slots);
-    s.put(step, "IN.TXT", "");
-    s.line(step, "C:\\BIN\\UCSVC.COM START.BIN < IN.TXT > LOAD.TXT");
-    s.line(step, "C:\\BIN\\LASTRC.COM > LOADRC.TXT");
+    s.run_direct(step, "UCSVC.COM", {"START.BIN"}, "LOAD.TXT", "LOADRC.TXT");
 }
 
 void dump_service(dosbox::Session& s, int step) {
-    s.line(step, "C:\\BIN\\UCSVC.COM /D SLOTS.OUT CALLS.LOG < IN.TXT > DUMP.TXT");
-    s.line(step, "C:\\BIN\\LASTRC.COM > DUMPRC.TXT");
+    s.run_direct(step, "UCSVC.COM", {"/D", "SLOTS.OUT", "CALLS.LOG"}, "DUMP.TXT", "DUMPRC.TXT");
 }
 
 // The service's slots and log after the step, with its own runs checked.
