@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "tests/blackbox/runner.h"
+#include "tests/cases/usage_texts.h"
 #include "ucload/tests/ucload_machine.h"
 
 namespace {
@@ -37,8 +38,7 @@ using namespace std::string_literals;
 const std::string kWait = "Please wait, scanning binaries....";
 const std::string kNotFound = "Environment segment not found\n";
 const std::string kCannotWrite = "Cannot write back environment block\n";
-const std::string kFlashinvBanner = "Flashinv, Version 1.00.04, 7th April 1998\n"
-                                    "Copyright (C) 1998 The fwkit authors. All rights reserved.\n";
+const std::string kFlashinvBanner = usage_texts::version_of(usage_texts::kFlashinv);
 const std::string kImage = "junk @(#)1.50\0"s;
 const std::string kBlock = blackbox::block({"PATH=C:\\", "MBVN=1.40"}, 256, '~');
 
