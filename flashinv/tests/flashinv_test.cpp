@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/blackbox/runner.h"
+#include "tests/cases/usage_texts.h"
 #include "tools/imagegen/image_description.h"
 
 namespace {
@@ -37,8 +38,7 @@ record FFFFC000
 +123 "BB-PART-003"
 )";
 
-const std::string kBanner = "Flashinv, Version 1.00.04, 7th April 1998\n"
-                            "Copyright (C) 1998 The fwkit authors. All rights reserved.\n";
+const std::string kBanner = usage_texts::version_of(usage_texts::kFlashinv);
 
 const std::vector<std::string> kAllRows = {
     "MBPN=MB-PART-001", "MBVN=1.00.04", "VBPN=VB-PART-002", "VBVN=2.01.00",
@@ -108,7 +108,7 @@ TEST(Flashinv, RefusedCommandLinesShowUsageAndTouchNothing) {
         Machine m = machine();
         blackbox::Result r = flashinv(m, args, before);
         EXPECT_EQ(r.exit_code, 1) << args[0];
-        EXPECT_EQ(r.out, kBanner + "\nUsage:   flashinv [/D]\n\n") << args[0];
+        EXPECT_EQ(r.out, usage_texts::kFlashinv) << args[0];
         EXPECT_EQ(r.envblk, before) << args[0];
         EXPECT_EQ(m.log(), "") << "no flash access for " << args[0];
     }

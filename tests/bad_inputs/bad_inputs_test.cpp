@@ -27,7 +27,8 @@
 #include <vector>
 
 #include "tests/blackbox/runner.h"
-#include "ucload/tests/update_record_builder.h"
+#include "tests/cases/usage_texts.h"
+#include "ucload/tests/ucload_machine.h"
 
 namespace {
 
@@ -37,19 +38,9 @@ using namespace std::string_literals;
 const std::string kWait = "Please wait, scanning binaries....";
 const std::string kNotFound = "Environment segment not found\n";
 const std::string kCannotWrite = "Cannot write back environment block\n";
-const std::string kFlashinvBanner = "Flashinv, Version 1.00.04, 7th April 1998\n"
-                                    "Copyright (C) 1998 The fwkit authors. All rights reserved.\n";
+const std::string kFlashinvBanner = usage_texts::version_of(usage_texts::kFlashinv);
 const std::string kImage = "junk @(#)1.50\0"s;
 const std::string kBlock = blackbox::block({"PATH=C:\\", "MBVN=1.40"}, 256, '~');
-
-const std::string kEmpty = empty_slot();
-const std::string kOther = update_record({0x0683, 0x10});
-const std::string kOlder = update_record({0x0652, 0x30});
-const std::string kUpdate = update_record({0x0652, 0x34});
-
-std::string service_error(const std::string& message) {
-    return "\nERROR: " + message + "\n\n";
-}
 
 enum class Needs { nothing, permissions, full_fs };
 
@@ -154,8 +145,7 @@ void block_at(Scene& s, const std::string& bytes, int mode = 0644) {
 
 // The machine directory with its cpuid file; the row puts nvram.bin there.
 void machine_without_nvram(Scene& s) {
-    fs::create_directories(s.machine);
-    blackbox::write_file(s.machine + "/cpuid", "0652\n");
+    write_machine(s.machine, "0652");
 }
 
 void machine_with(Scene& s, const std::string& nvram_bytes, int mode = 0644) {

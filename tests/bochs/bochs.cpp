@@ -97,7 +97,7 @@ std::string bios() {
 }
 
 std::string description(const std::string& name) {
-    return blackbox::read_file(std::string(FWKIT_SOURCE_DIR) + "/tests/bochs/images/" + name);
+    return blackbox::read_file(blackbox::source_path("tests/bochs/images/" + name));
 }
 
 std::string rom_image(const std::string& lower_description,

@@ -111,11 +111,11 @@ void Session::run_program(int step, const std::string& exe, const std::vector<st
 }
 
 void Session::run_direct(int step, const std::string& exe, const std::vector<std::string>& args,
-                         const std::string& out_name) {
+                         const std::string& out_name, const std::string& rc_name) {
     if (find_ci(dir(step), "IN.TXT").empty())
         put(step, "IN.TXT", "");
     line(step, "C:\\BIN\\" + exe + join_args(args) + " < IN.TXT > " + out_name);
-    line(step, "C:\\BIN\\LASTRC.COM > RC.TXT");
+    line(step, "C:\\BIN\\LASTRC.COM > " + rc_name);
 }
 
 bool Session::run() {

@@ -50,9 +50,10 @@ class Session {
     // to RC.TXT.
     void run_program(int step, const std::string& exe, const std::vector<std::string>& args);
     // The line that runs a program as a direct child of the shell (needed for
-    // the environment channel); the exit code is fetched by LASTRC.
+    // the environment channel, and for a resident program to stay); the exit
+    // code is fetched by LASTRC into rc_name.
     void run_direct(int step, const std::string& exe, const std::vector<std::string>& args,
-                    const std::string& out_name = "OUT.TXT");
+                    const std::string& out_name = "OUT.TXT", const std::string& rc_name = "RC.TXT");
 
     // Runs DOSBox; false when it had to be killed (a hang).
     bool run();

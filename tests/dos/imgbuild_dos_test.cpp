@@ -33,14 +33,14 @@ TEST(DosImgbuild, FullWindowMatchesTheHostBuild) {
     s.put(step, "VIDEO.BIN", video);
     s.put(step, "ROM.BIN", rom);
     s.put(step, "IN.TXT",
-          blackbox::replace_all(script, "\n", "\r\n") + "\x1a"
-                                                        "OUTPUT \"JUNK.BIN\"\r\n");
+          cases::dos_text(script) + "\x1a"
+                                    "OUTPUT \"JUNK.BIN\"\r\n");
     s.run_program(step, "IMGBUILD.COM", {"-v"});
     ASSERT_TRUE(s.run());
     dosbox::StepResult r = s.result(step);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, blackbox::replace_all(h.out, "\n", "\r\n"));
+    EXPECT_EQ(r.out, cases::dos_text(h.out));
     EXPECT_TRUE(s.file(step, "UPPER.BIN") == h.file("UPPER.BIN"));
     EXPECT_TRUE(s.file(step, "OPTROM.BIN") == h.file("OPTROM.BIN"));
     EXPECT_FALSE(s.has_file(step, "JUNK.BIN"));

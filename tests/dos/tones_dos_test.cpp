@@ -22,6 +22,13 @@ struct Tone {
     size_t first = 0, last = 0; // samples of the run's first and last rising edge
 };
 
+// How long a square wave sounds whose rising edges run from sample `first`
+// to sample `last`, `period` samples apart: up to one period past its last
+// edge.
+double sounding_ms(size_t first, size_t last, double period) {
+    return (double(last - first) + period) * 1000 / kRate;
+}
+
 // A dropout of the capture on a loaded machine (a few milliseconds of lost or
 // repeated samples) splits one tone into two runs of the same frequency; the
 // tables never play one frequency twice in a row, so such neighbours are one
@@ -34,7 +41,7 @@ std::vector<Tone> joined(const std::vector<Tone>& runs) {
             const double gap_ms = double(run.first - last.last) * 1000 / kRate;
             if (std::fabs(run.hz - last.hz) < last.hz * 0.01 && gap_ms < 30) {
                 const double period = kRate / last.hz;
-                last.ms = (double(run.last - last.first) + period) * 1000 / kRate;
+                last.ms = sounding_ms(last.first, run.last, period);
                 last.last = run.last;
                 continue;
             }
@@ -70,8 +77,8 @@ std::vector<Tone> tones_in(const std::string& raw) {
             if (edges >= 4) {
                 double span = double(rises[i - 1] - rises[first]);
                 double period = span / double(edges - 1);
-                tones.push_back(
-                    {kRate / period, (span + period) * 1000 / kRate, rises[first], rises[i - 1]});
+                tones.push_back({kRate / period, sounding_ms(rises[first], rises[i - 1], period),
+                                 rises[first], rises[i - 1]});
             }
             first = i;
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/blackbox/runner.h"
+#include "ucload/tests/ucload_machine.h"
 #include "ucload/tests/update_record_builder.h"
 
 namespace {
@@ -61,18 +62,12 @@ TEST(ParallelRuns, TwentyFileverRunsOnOneBlockKeepEveryResult) {
 // untouched, and every run either wrote a newer revision than the one it found
 // or was refused because a newer one was there.
 TEST(ParallelRuns, LoadersOnOneStorageEndWithTheNewestRevision) {
-    blackbox::TempDir machine;
-    blackbox::write_file(machine.path + "/cpuid", "0652\n");
-    const std::string other = update_record({0x0683, 0x10});
-    blackbox::write_file(machine.path + "/nvram.bin", other + empty_slot() + empty_slot());
+    const std::string nvram = kOther + kEmpty + kEmpty;
+    const UcloadMachine machine("0652", &nvram);
     std::vector<blackbox::Run> jobs;
-    for (uint32_t i = 0; i < 40; ++i) {
-        blackbox::Run job;
-        job.program = "ucload";
-        job.machine = machine.path;
-        job.files = {{"ZOK.BIN", update_record({0x0652, 0x20 + i})}};
-        jobs.push_back(job);
-    }
+    for (uint32_t i = 0; i < 40; ++i)
+        jobs.push_back(
+            ucload_run({}, machine.dir.path, {{"ZOK.BIN", update_record({0x0652, 0x20 + i})}}));
     int written = 0;
     for (const blackbox::Result& r : run_all(jobs)) {
         if (r.exit_code == 0) {
@@ -80,13 +75,12 @@ TEST(ParallelRuns, LoadersOnOneStorageEndWithTheNewestRevision) {
             ++written;
         } else {
             EXPECT_EQ(r.exit_code, 255);
-            EXPECT_EQ(r.out,
-                      "\nERROR: The Same or more recent revision of the header already exists\n\n");
+            EXPECT_EQ(r.out, service_error(
+                                 "The Same or more recent revision of the header already exists"));
         }
     }
     EXPECT_GE(written, 1);
-    EXPECT_EQ(blackbox::read_file(machine.path + "/nvram.bin"),
-              other + update_record({0x0652, 0x20 + 39}) + empty_slot());
+    EXPECT_EQ(machine.nvram(), kOther + update_record({0x0652, 0x20 + 39}) + kEmpty);
 }
 
 } // namespace

@@ -7,54 +7,24 @@
 
 #include "tests/blackbox/runner.h"
 #include "tests/cases/usage_texts.h"
+#include "ucload/tests/ucload_machine.h"
 #include "ucload/tests/update_record_builder.h"
 
 namespace {
 
 using blackbox::Result;
-using blackbox::Run;
-
-const std::string kEmpty = empty_slot();
-const std::string kOther = update_record({0x0683, 0x10});
-const std::string kOlder = update_record({0x0652, 0x30});
-const std::string kUpdate = update_record({0x0652, 0x34});
 
 const std::string& kUsage = usage_texts::kUcload;
 const std::string kNoName = "ucload: '': is an empty file name: No such file or directory\n";
-
-std::string error(const std::string& message) {
-    return "\nERROR: " + message + "\n\n";
-}
 
 // One call of the service as the diagnostic port shows it.
 std::string post(const char* status) {
     return std::string("out8 0080 80\nout8 0080 ") + status + "\n";
 }
 
-struct Machine {
-    blackbox::TempDir dir;
-    explicit Machine(const std::string& cpuid, const std::string* nvram = nullptr) {
-        blackbox::write_file(dir.path + "/cpuid", cpuid + "\n");
-        if (nvram)
-            blackbox::write_file(dir.path + "/nvram.bin", *nvram);
-    }
-    std::string nvram() const { return blackbox::read_file(dir.path + "/nvram.bin"); }
-    std::string ports() const { return blackbox::read_file(dir.path + "/ports.log"); }
-};
-
-Result ucload(std::vector<std::string> args, const std::string& machine,
-              std::vector<std::pair<std::string, std::string>> files = {}) {
-    Run r;
-    r.program = "ucload";
-    r.args = std::move(args);
-    r.machine = machine;
-    r.files = std::move(files);
-    return blackbox::run(r);
-}
-
 TEST(UcloadLoad, WritesTheRecordIntoThisProcessorsSlot) {
     const std::string nvram = kOther + kEmpty + kOlder + kEmpty;
-    Machine m("0652", &nvram);
+    UcloadMachine m("0652", &nvram);
     const std::filesystem::path nvram_path = m.dir.path + "/nvram.bin";
     std::filesystem::permissions(nvram_path, std::filesystem::perms(0640));
     Result r = ucload({}, m.dir.path, {{"ZOK.BIN", kUpdate + "ignored tail"}});
@@ -70,7 +40,7 @@ TEST(UcloadLoad, WritesTheRecordIntoThisProcessorsSlot) {
 
 TEST(UcloadLoad, NoFittingSlotWarnsAndOverwritesSlotZero) {
     const std::string nvram = kOther + update_record({0x0681, 0x10});
-    Machine m("0652", &nvram);
+    UcloadMachine m("0652", &nvram);
     Result r = ucload({}, m.dir.path, {{"ZOK.BIN", kUpdate}});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "WARNING: No slot available, overwriting first one\n");
@@ -92,7 +62,7 @@ TEST(UcloadLoad, FullSignatureChoosesTheSlot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cpuid);
         const std::string nvram = kOther + update_record({c.signature, 0x30});
-        Machine m(c.cpuid, &nvram);
+        UcloadMachine m(c.cpuid, &nvram);
         Result r = ucload({}, m.dir.path, {{"ZOK.BIN", update_record({c.signature, 0x34})}});
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(r.out, "");
@@ -109,23 +79,23 @@ TEST(UcloadLoad, RefusedByTheBiosWithEachStatus) {
         std::string out;
     } cases[] = {
         {"header version", kEmpty, update_record({0x0652, 0x34, 2}), "95",
-         error("Invalid Update Header in File")},
+         service_error("Invalid Update Header in File")},
         {"loader revision", kEmpty, update_record({0x0652, 0x34, 1, 0}), "95",
-         error("Invalid Update Header in File")},
-        {"checksum", kEmpty, bad_checksum, "96", error("Update Header failed checksum")},
+         service_error("Invalid Update Header in File")},
+        {"checksum", kEmpty, bad_checksum, "96", service_error("Update Header failed checksum")},
         {"another processor", kEmpty, kOther, "94",
-         error("Processor stepping not present in this system")},
+         service_error("Processor stepping not present in this system")},
         {"same revision stored", kEmpty + kUpdate, kUpdate, "98",
-         error("The Same or more recent revision of the header already exists")},
+         service_error("The Same or more recent revision of the header already exists")},
         {"newer revision stored", kEmpty + update_record({0x0652, 0x35}), kUpdate, "98",
-         error("The Same or more recent revision of the header already exists")},
+         service_error("The Same or more recent revision of the header already exists")},
         {"no slots", "", kUpdate, "93",
          "WARNING: No slot available, overwriting first one\n" +
-             error("No Nvram available for update")},
+             service_error("No Nvram available for update")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Machine m("0652", &c.nvram);
+        UcloadMachine m("0652", &c.nvram);
         Result r = ucload({}, m.dir.path, {{"ZOK.BIN", c.update}});
         EXPECT_EQ(r.exit_code, 255);
         EXPECT_EQ(r.out, c.out);
@@ -137,8 +107,8 @@ TEST(UcloadLoad, RefusedByTheBiosWithEachStatus) {
 
 TEST(UcloadLoad, WithoutTheServiceEveryCallAnswers86h) {
     const std::string not_implemented =
-        error("Bios Update Function Not Implemented or not in Real Mode");
-    Machine m("0652"); // no nvram.bin
+        service_error("Bios Update Function Not Implemented or not in Real Mode");
+    UcloadMachine m("0652"); // no nvram.bin
     Result r = ucload({}, m.dir.path, {{"ZOK.BIN", kUpdate}});
     EXPECT_EQ(r.exit_code, 255);
     EXPECT_EQ(r.out, not_implemented);
@@ -158,7 +128,10 @@ TEST(UcloadFile, ShortLongAndMissingFilesInBothModes) {
         int exit_code;
         std::string out;
     } cases[] = {
-        {2047, {}, 255, "ERROR: Invalid binary file 'ZOK.BIN;\n" + error("Undefined File Error")},
+        {2047,
+         {},
+         255,
+         "ERROR: Invalid binary file 'ZOK.BIN;\n" + service_error("Undefined File Error")},
         {2048, {}, 0, ""},
         {2049, {}, 0, ""},
         {2047, {"-V"}, 255, "ERROR: Invalid microcode binary file! (ZOK.BIN, 2047)\n"},
@@ -168,7 +141,7 @@ TEST(UcloadFile, ShortLongAndMissingFilesInBothModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << (c.args.empty() ? " load" : " show"));
-        Machine m("0652", &nvram);
+        UcloadMachine m("0652", &nvram);
         std::string bytes = (kUpdate + "X").substr(0, c.size);
         Result r = ucload(c.args, m.dir.path, {{"ZOK.BIN", bytes}});
         EXPECT_EQ(r.exit_code, c.exit_code);
@@ -238,7 +211,7 @@ TEST(UcloadCommandLine, Switches) {
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string nvram = kEmpty;
-        Machine m("0652", &nvram);
+        UcloadMachine m("0652", &nvram);
         Result r = ucload(c.args, m.dir.path, {{"ZOK.BIN", kUpdate}, {"disk/OTHER.BIN", kUpdate}});
         EXPECT_EQ(r.exit_code, c.exit_code);
         EXPECT_EQ(r.out, c.out);

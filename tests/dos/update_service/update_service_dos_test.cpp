@@ -13,29 +13,22 @@
 #include "tests/blackbox/runner.h"
 #include "tests/cases/case.h"
 #include "tests/dos/dosbox.h"
+#include "ucload/tests/ucload_machine.h"
 #include "ucload/tests/update_record_builder.h"
 
 namespace {
 
 const uint32_t kDosboxSignature = 0x0402;
-const std::string kEmpty = empty_slot();
-
-std::string record(uint32_t signature, uint32_t revision) {
-    return update_record({signature, revision});
-}
 
 // Lines that load `slots` into the service (installing it on the session's
 // first load), then the lines of the step's own, then DumpService's.
 void load_service(dosbox::Session& s, int step, const std::string& slots) {
     s.put(step, "START.BIN", slots);
-    s.put(step, "IN.TXT", "");
-    s.line(step, "C:\\BIN\\UCSVC.COM START.BIN < IN.TXT > LOAD.TXT");
-    s.line(step, "C:\\BIN\\LASTRC.COM > LOADRC.TXT");
+    s.run_direct(step, "UCSVC.COM", {"START.BIN"}, "LOAD.TXT", "LOADRC.TXT");
 }
 
 void dump_service(dosbox::Session& s, int step) {
-    s.line(step, "C:\\BIN\\UCSVC.COM /D SLOTS.OUT CALLS.LOG < IN.TXT > DUMP.TXT");
-    s.line(step, "C:\\BIN\\LASTRC.COM > DUMPRC.TXT");
+    s.run_direct(step, "UCSVC.COM", {"/D", "SLOTS.OUT", "CALLS.LOG"}, "DUMP.TXT", "DUMPRC.TXT");
 }
 
 // The service's slots and log after the step, with its own runs checked.
@@ -58,17 +51,8 @@ struct HostRun {
 
 HostRun host_ucload(const std::string& slots, const std::vector<std::string>& args,
                     const std::string& update) {
-    blackbox::TempDir machine;
-    blackbox::write_file(machine.path + "/cpuid", "0402\n");
-    blackbox::write_file(machine.path + "/nvram.bin", slots);
-    blackbox::Run r;
-    r.program = "ucload";
-    r.args = args;
-    r.machine = machine.path;
-    r.files = {{"ZOK.BIN", update}};
-    HostRun h{blackbox::run(r), ""};
-    h.nvram = blackbox::read_file(machine.path + "/nvram.bin");
-    return h;
+    const UcloadMachine machine("0402", &slots);
+    return HostRun{ucload(args, machine.dir.path, {{"ZOK.BIN", update}}), machine.nvram()};
 }
 
 struct ServiceCase {
@@ -82,26 +66,26 @@ struct ServiceCase {
 
 TEST(DosUpdateService, UcloadUnderTheResidentServiceDoesWhatTheHostModelDoes) {
     const uint32_t sig = kDosboxSignature;
-    const std::string other = record(0x0683, 0x10), other2 = record(0x0681, 0x10);
-    const std::string update = record(sig, 0x11);
+    const std::string other2 = update_record({0x0681, 0x10});
+    const std::string update = update_record({sig, 0x11});
     const std::string bad_checksum = update_record({sig, 0x11, 1, 1, false});
     const std::string zok = blackbox::read_file(blackbox::source_path("examples/updates/ZOK.BIN"));
     const ServiceCase table[] = {
         {"replaces this processor's slot",
-         other + kEmpty + record(sig, 0x10) + other,
+         kOther + kEmpty + update_record({sig, 0x10}) + kOther,
          update,
          {},
          0,
          "presence -> 00, 4 slots\nread slot 3 -> 00\nread slot 2 -> 00\nwrite slot 2 -> 00\n"},
         {"takes the lowest empty slot",
-         other + kEmpty + other2 + kEmpty,
+         kOther + kEmpty + other2 + kEmpty,
          update,
          {},
          0,
          "presence -> 00, 4 slots\nread slot 3 -> 00\nread slot 2 -> 00\nread slot 1 -> 00\n"
          "read slot 0 -> 00\nwrite slot 1 -> 00\n"},
         {"all slots full: warns and overwrites slot 0",
-         other + other2,
+         kOther + other2,
          update,
          {},
          0,
@@ -125,7 +109,7 @@ TEST(DosUpdateService, UcloadUnderTheResidentServiceDoesWhatTheHostModelDoes) {
          255,
          "presence -> 00, 2 slots\nread slot 1 -> 00\nread slot 0 -> 00\nwrite slot 0 -> 98\n"},
         {"no slots at all", "", update, {}, 255, "presence -> 00, 0 slots\nwrite slot 0 -> 93\n"},
-        {"-V shows the level without a call", other + kEmpty, update, {"-V"}, 0, ""},
+        {"-V shows the level without a call", kOther + kEmpty, update, {"-V"}, 0, ""},
     };
     dosbox::Session s;
     std::vector<int> steps;
@@ -196,7 +180,7 @@ TEST(DosUpdateService, UpgradeFloppyWithTheServiceLoaded) {
 
     const std::string zok = blackbox::read_file(blackbox::source_path("examples/updates/ZOK.BIN"));
     const HostRun host = host_ucload(nvram, {}, zok);
-    EXPECT_EQ(host.result.out, "\nERROR: Processor stepping not present in this system\n\n");
+    EXPECT_EQ(host.result.out, service_error("Processor stepping not present in this system"));
     const dosbox::StepResult r = s.result(by_hand);
     EXPECT_EQ(r.exit_code, host.result.exit_code);
     EXPECT_EQ(r.out, cases::dos_text(host.result.out));
@@ -236,7 +220,7 @@ TEST(DosUpdateService, EachBrokenRuleOfTheCallerIsLogged) {
     std::vector<int> steps;
     for (const RuleCase& c : table) {
         int step = s.add_step();
-        load_service(s, step, record(kDosboxSignature, 0x11));
+        load_service(s, step, update_record({kDosboxSignature, 0x11}));
         s.run_program(step, "UCCALL.COM", {c.rule});
         dump_service(s, step);
         steps.push_back(step);
