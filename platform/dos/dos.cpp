@@ -30,24 +30,29 @@ bool transfer(uint32_t ax, uint16_t handle, const void* buf, uint16_t n, uint16_
     return finish(r, error);
 }
 
-} // namespace
-
-bool dos_open(const char* name, uint8_t access, uint16_t* handle, uint16_t* error) {
+// INT 21h 3Ch (create), 3Dh (open) or 5Bh (create new): a handle for name
+// (CX = 0: a plain file's attributes).
+bool handle_call(uint32_t ax, const char* name, uint16_t* handle, uint16_t* error) {
     DosRegs r{};
-    r.eax = 0x3D00 | access;
+    r.eax = ax;
     r.edx = near(name);
     dos_int21(&r);
     *handle = static_cast<uint16_t>(r.eax);
     return finish(r, error);
 }
 
+} // namespace
+
+bool dos_open(const char* name, uint8_t access, uint16_t* handle, uint16_t* error) {
+    return handle_call(0x3D00 | access, name, handle, error);
+}
+
 bool dos_create(const char* name, uint16_t* handle, uint16_t* error) {
-    DosRegs r{};
-    r.eax = 0x3C00;
-    r.edx = near(name);
-    dos_int21(&r);
-    *handle = static_cast<uint16_t>(r.eax);
-    return finish(r, error);
+    return handle_call(0x3C00, name, handle, error);
+}
+
+bool dos_create_new(const char* name, uint16_t* handle, uint16_t* error) {
+    return handle_call(0x5B00, name, handle, error);
 }
 
 bool dos_close(uint16_t handle) {

@@ -27,10 +27,12 @@ inline uint16_t dos_version() {
     return static_cast<uint16_t>(r.eax);
 }
 
-// File handles (INT 21h 3Ch-42h). Each returns false with the DOS error code
-// in *error on failure.
+// File handles (INT 21h 3Ch-42h, 56h, 5Bh). Each returns false with the DOS
+// error code in *error on failure.
 bool dos_open(const char* name, uint8_t access, uint16_t* handle, uint16_t* error);
 bool dos_create(const char* name, uint16_t* handle, uint16_t* error);
+// Fails when anything of that name exists (INT 21h 5Bh).
+bool dos_create_new(const char* name, uint16_t* handle, uint16_t* error);
 bool dos_close(uint16_t handle);
 // Reads or writes at most n bytes; *done receives the count moved.
 bool dos_read(uint16_t handle, void* buf, uint16_t n, uint16_t* done, uint16_t* error);

@@ -66,13 +66,10 @@ namespace {
 FILE* create_new(const char* name) {
     // INT 21h 5Bh fails when anything of that name exists; the new empty
     // file is then opened as a stream (DOS runs nothing in between).
-    DosRegs r{};
-    r.eax = 0x5B00;
-    r.edx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name));
-    dos_int21(&r);
-    if (r.carry())
+    uint16_t handle, error;
+    if (!dos_create_new(name, &handle, &error))
         return nullptr;
-    dos_close(static_cast<uint16_t>(r.eax));
+    dos_close(handle);
     return fopen(name, "wb");
 }
 

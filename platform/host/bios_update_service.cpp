@@ -151,14 +151,17 @@ UpdateStatus serve(Int15D042Regs* regs) {
                                nvram.data(), slots, regs->si);
         if (check != UpdateStatus::ok)
             return check;
-        std::vector<uint8_t> next = nvram;
-        std::memcpy(next.data() + regs->si * size_t{kRecordBytes}, regs->record, kRecordBytes);
+        // The slot's old bytes come back when the file keeps its old contents.
+        uint8_t* slot = nvram.data() + regs->si * size_t{kRecordBytes};
+        uint8_t old[kRecordBytes];
+        std::memcpy(old, slot, kRecordBytes);
+        std::memcpy(slot, regs->record, kRecordBytes);
         FileProblem problem;
-        if (!storage.file.replace(next.data(), next.size(), &problem)) {
+        if (!storage.file.replace(nvram.data(), nvram.size(), &problem)) {
+            std::memcpy(slot, old, kRecordBytes);
             warn(problem.wrong, problem.error);
             return UpdateStatus::cannot_write_nvram;
         }
-        nvram.swap(next);
         return UpdateStatus::ok;
     }
     default:
