@@ -107,9 +107,11 @@ Result run(const Run& job) {
         std::filesystem::create_directories(p.parent_path());
         write_file(p.string(), bytes);
     }
-    const std::string in_path = root + "/stdin", out_path = root + "/stdout",
-                      err_path = root + "/stderr", blk_path = root + "/envblk";
-    write_file(in_path, job.stdin_data);
+    const std::string in_path = job.stdin_path.empty() ? root + "/stdin" : job.stdin_path;
+    const std::string out_path = root + "/stdout", err_path = root + "/stderr",
+                      blk_path = root + "/envblk";
+    if (job.stdin_path.empty())
+        write_file(in_path, job.stdin_data);
     if (job.with_envblk)
         write_file(blk_path, job.envblk);
 
@@ -150,7 +152,7 @@ Result run(const Run& job) {
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        int in = open(in_path.c_str(), O_RDONLY);
+        int in = open(in_path.c_str(), O_RDONLY | O_NOCTTY);
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(r.dir.c_str()) != 0)
