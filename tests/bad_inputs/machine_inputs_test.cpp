@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,7 +252,7 @@ struct OutputRow {
     Make make;
     std::string err;
     bool unprivileged = false;
-    long file_size_limit = 0;
+    blackbox::ResourceLimit limit = {};
     bool sound_kept = false; // speaker.wav holds a shorter, whole recording
 };
 
@@ -279,10 +280,15 @@ TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
          "tonea: $M/speaker.wav: cannot be written: Permission denied; the sound is not "
          "recorded\n",
          true},
-        {"a full disk under speaker.wav", "toneb", "", [](const std::string&) {},
+        {"a full disk under speaker.wav",
+         "toneb",
+         "",
+         [](const std::string&) {},
          "toneb: $M/speaker.wav: cannot be written: File too large; it holds the sound up to "
          "there\n",
-         false, 8192, true},
+         false,
+         {RLIMIT_FSIZE, 8192},
+         true},
     };
     for (const OutputRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -294,7 +300,7 @@ TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
         run.program = row.program;
         run.machine = machine.path;
         run.unprivileged = row.unprivileged;
-        run.file_size_limit = row.file_size_limit;
+        run.limit = row.limit;
         run.timeout_seconds = 20;
         blackbox::Result r = blackbox::run(run);
 

@@ -107,6 +107,8 @@ Result run(const Run& job) {
         std::filesystem::create_directories(p.parent_path());
         write_file(p.string(), bytes);
     }
+    if (job.prepare)
+        job.prepare(r.dir);
     const std::string in_path = job.stdin_path.empty() ? root + "/stdin" : job.stdin_path;
     const std::string out_path = root + "/stdout", err_path = root + "/stderr",
                       blk_path = root + "/envblk";
@@ -161,11 +163,10 @@ Result run(const Run& job) {
         dup2(out, 1);
         dup2(err, 2);
         setpgid(0, 0);
-        if (job.file_size_limit > 0) {
+        if (job.limit.resource >= 0) {
             signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit = {static_cast<rlim_t>(job.file_size_limit),
-                                  static_cast<rlim_t>(job.file_size_limit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit limit = {job.limit.value, job.limit.value};
+            setrlimit(job.limit.resource, &limit);
         }
         if (drop_root &&
             (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
