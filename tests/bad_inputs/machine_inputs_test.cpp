@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/blackbox/private_tmpfs.h"
 #include "tests/blackbox/runner.h"
 
 namespace fs = std::filesystem;
@@ -326,9 +327,10 @@ TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
 // speaker.wav is cut back to a whole recording, the log stays complete.
 TEST(BadMachineOutputs, AFullFileSystemLeavesAWholeWaveFile) {
     blackbox::TempDir mount_point;
-    if (geteuid() != 0 ||
-        mount("tmpfs", mount_point.path.c_str(), "tmpfs", 0, "size=16k,mode=0755") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+    if (const std::string why =
+            blackbox::mount_private_tmpfs(mount_point.path, "size=16k,mode=0755");
+        !why.empty())
+        GTEST_SKIP() << why;
     blackbox::Run run;
     run.program = "toneb";
     run.machine = mount_point.path;
