@@ -94,8 +94,6 @@ Make mode_000() {
     return [](const std::string& p) { chmod(p.c_str(), 0); };
 }
 
-const std::vector<std::string> kNoArgs;
-
 // One row: a machine directory whose `file` is replaced by what `make` makes.
 struct Row {
     const char* name;
