@@ -99,8 +99,7 @@ TEST(ImgbuildBadInput, PathsScriptsAndFullDisks) {
     DirCase full = row(
         "OUTPUT to a full file system", std::string("MOV 0xE0000 - 0xFFFFF BYTE 1\n") + kOutputOld,
         {}, 255, cause("old.bin", no_end, "File too large") + fatal_on(2, "Cannot write file"));
-    full.resource = RLIMIT_FSIZE;
-    full.limit = 65536;
+    full.limit = {RLIMIT_FSIZE, 65536};
     rows.push_back(full);
     for (const DirCase& c : rows)
         check_in_dir(c);

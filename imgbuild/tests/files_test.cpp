@@ -192,8 +192,7 @@ TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
          .exit_code = 255,
          .err = cause("keep.bin", kNoEnd, "File too large") + fatal_on(2, "Cannot write file"),
          .files = {{"keep.bin", old}},
-         .resource = RLIMIT_FSIZE,
-         .limit = 65536},
+         .limit = {RLIMIT_FSIZE, 65536}},
         {.name = "cut short part-way: the old file stays, nothing else is left",
          .script = std::string(kFill) + "OUTPUT \"img.bin\"\nOUTPUT \"new.bin\"\n",
          .given = {{"img.bin", old}},
@@ -203,14 +202,12 @@ TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
                 "Writing file img.bin, 131072 bytes\nfrom buffer address 0xe0000 to 0xfffff\n",
          .files = {{"img.bin", old}},
          .args = {"-v"},
-         .resource = RLIMIT_FSIZE,
-         .limit = 65536},
+         .limit = {RLIMIT_FSIZE, 65536}},
         {.name = "a new file that cannot be completed is not left behind",
          .script = "OUTPUT \"new.bin\"\n",
          .exit_code = 255,
          .err = cause("new.bin", kNoEnd, "File too large") + fatal_on(1, "Cannot write file"),
-         .resource = RLIMIT_FSIZE,
-         .limit = 65536},
+         .limit = {RLIMIT_FSIZE, 65536}},
         {.name = "a read-only file is not replaced",
          .script = "BUFFER 0 16\nOUTPUT \"ro.bin\"\n",
          .given = {{"ro.bin", old, 0444}},
@@ -296,8 +293,7 @@ TEST(ImgbuildFiles, MemoryForTheBufferExhausted) {
                   .script = "BUFFER 0 0x7FFFFFFE\n",
                   .exit_code = 255,
                   .err = fatal_on(1, "Insufficient memory for buffer."),
-                  .resource = RLIMIT_AS,
-                  .limit = 256u << 20});
+                  .limit = {RLIMIT_AS, 256u << 20}});
 #endif
 }
 

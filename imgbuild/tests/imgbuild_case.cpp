@@ -3,12 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +41,33 @@ std::string default_alloc() {
     return alloc_lines(131072, 0xE0000, 0xFFFFF);
 }
 
+namespace {
+
+Files listing(const std::string& dir) {
+    Files found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        found[entry.path().filename().string()] =
+            entry.is_directory() ? kDirectory : blackbox::read_file(entry.path().string());
+    return found;
+}
+
+// Reports each expected file that is missing or differs, and each file found
+// that is not expected.
+void expect_files(const Files& found, const Files& expected) {
+    for (const auto& [name, bytes] : expected) {
+        auto it = found.find(name);
+        if (it == found.end())
+            ADD_FAILURE() << "missing file " << name;
+        else
+            EXPECT_TRUE(it->second == bytes) << "file " << name << " differs: " << it->second.size()
+                                             << " bytes, expected " << bytes.size();
+    }
+    for (const auto& [name, bytes] : found)
+        EXPECT_TRUE(expected.count(name)) << "unexpected file " << name;
+}
+
+} // namespace
+
 void check(const Case& c) {
     SCOPED_TRACE(c.name);
     blackbox::Run job;
@@ -58,112 +80,36 @@ void check(const Case& c) {
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, c.out);
-    Files found;
-    for (const auto& entry : std::filesystem::directory_iterator(r.dir))
-        found[entry.path().filename().string()] = blackbox::read_file(entry.path().string());
     Files expected = c.given;
     for (const auto& [name, bytes] : c.files)
         expected[name] = bytes;
-    for (const auto& [name, bytes] : expected) {
-        auto it = found.find(name);
-        if (it == found.end()) {
-            ADD_FAILURE() << "missing file " << name;
-            continue;
-        }
-        EXPECT_TRUE(it->second == bytes) << "file " << name << " differs: " << it->second.size()
-                                         << " bytes, expected " << bytes.size();
-    }
-    if (c.only_these_files) {
-        for (const auto& [name, bytes] : found)
-            EXPECT_TRUE(expected.count(name)) << "unexpected file " << name;
-    }
+    expect_files(listing(r.dir), expected);
 }
-
-namespace {
-
-// The user that root's runs drop to (nobody on Debian).
-const uid_t kUnprivileged = 65534;
-
-bool as_root() {
-    return geteuid() == 0;
-}
-
-void give_away(const std::string& path) {
-    if (as_root() && chown(path.c_str(), kUnprivileged, kUnprivileged) != 0)
-        ADD_FAILURE() << "chown " << path;
-}
-
-Files listing(const std::string& dir) {
-    Files found;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        found[entry.path().filename().string()] =
-            entry.is_directory() ? kDirectory : blackbox::read_file(entry.path().string());
-    return found;
-}
-
-} // namespace
 
 void check_in_dir(const DirCase& c) {
     SCOPED_TRACE(c.name);
-    blackbox::TempDir tmp;
-    chmod(tmp.path.c_str(), 0755);
-    const std::string dir = tmp.path + "/work";
-    std::filesystem::create_directory(dir);
-    give_away(dir);
-    for (const ModeFile& f : c.given) {
-        const std::string path = dir + "/" + f.name;
-        if (f.directory)
-            std::filesystem::create_directory(path);
-        else
-            blackbox::write_file(path, f.bytes);
-        chmod(path.c_str(), f.mode);
-        give_away(path);
-    }
-    blackbox::write_file(tmp.path + "/script", c.script);
-    const std::string out_path = tmp.path + "/out", err_path = tmp.path + "/err";
-    const std::string prog = blackbox::program_path("imgbuild");
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open((tmp.path + "/script").c_str(), O_RDONLY);
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0)
-            _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        if (as_root() && (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 ||
-                          setuid(kUnprivileged) != 0))
-            _exit(126);
-        signal(SIGXFSZ, SIG_IGN);
-        if (c.resource >= 0) {
-            struct rlimit rl = {c.limit, c.limit};
-            setrlimit(c.resource, &rl);
+    blackbox::Run job;
+    job.program = "imgbuild";
+    job.args = c.args;
+    job.stdin_data = c.script;
+    job.unprivileged = true;
+    job.limit = c.limit;
+    job.prepare = [&c](const std::string& dir) {
+        for (const ModeFile& f : c.given) {
+            const std::string path = dir + "/" + f.name;
+            if (f.directory)
+                std::filesystem::create_directory(path);
+            else
+                blackbox::write_file(path, f.bytes);
+            chmod(path.c_str(), f.mode);
         }
-        std::vector<char*> argv = {const_cast<char*>(prog.c_str())};
-        for (const std::string& a : c.args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(prog.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
-    EXPECT_EQ(blackbox::read_file(err_path), c.err);
-    EXPECT_EQ(blackbox::read_file(out_path), c.out);
-    const Files found = listing(dir);
-    for (const auto& [name, bytes] : c.files) {
-        auto it = found.find(name);
-        if (it == found.end())
-            ADD_FAILURE() << "missing file " << name;
-        else
-            EXPECT_TRUE(it->second == bytes) << "file " << name << " differs: " << it->second.size()
-                                             << " bytes, expected " << bytes.size();
-    }
-    for (const auto& [name, bytes] : found)
-        EXPECT_TRUE(c.files.count(name)) << "unexpected file " << name;
+    };
+    blackbox::Result r = blackbox::run(job);
+    ASSERT_GE(r.exit_code, 0) << "signal " << r.term_signal;
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, c.out);
+    expect_files(listing(r.dir), c.files);
 }
 
 } // namespace imgbuild_test

@@ -6,7 +6,6 @@
 #ifndef FWKIT_IMGBUILD_TESTS_IMGBUILD_CASE_H
 #define FWKIT_IMGBUILD_TESTS_IMGBUILD_CASE_H
 
-#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <map>
@@ -29,9 +28,8 @@ struct Case {
     std::vector<std::string> args = {};
     Files given = {};
     // Files after the run. Given files are expected unchanged unless listed
-    // here; with only_these_files the directory holds nothing else.
+    // here; the directory holds nothing else.
     Files files = {};
-    bool only_these_files = true;
 };
 
 // Runs the case and reports every difference (gtest expectations).
@@ -61,8 +59,7 @@ struct DirCase {
     std::string out = ""; // compared exactly
     Files files = {};     // the directory afterwards: exactly these files
     std::vector<std::string> args = {};
-    int resource = -1; // RLIMIT_FSIZE, RLIMIT_AS or -1
-    rlim_t limit = 0;
+    blackbox::ResourceLimit limit = {};
 };
 
 // Runs the case and reports every difference (gtest expectations).

@@ -13,7 +13,6 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -21,11 +20,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/blackbox/private_tmpfs.h"
 #include "tests/blackbox/runner.h"
 #include "tests/cases/usage_texts.h"
 #include "ucload/tests/ucload_machine.h"
@@ -122,11 +121,8 @@ std::string obey_permissions() {
 // puts the files there and fills what is left; an empty result means done.
 std::string mount_full_fs(const std::string& dir,
                           const std::vector<std::pair<std::string, std::string>>& files) {
-    if (unshare(CLONE_NEWNS) != 0)
-        return "no mount namespace can be made here (" + std::string(strerror(errno)) + ")";
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
-        return "no tmpfs can be mounted here (" + std::string(strerror(errno)) + ")";
+    if (const std::string why = blackbox::mount_private_tmpfs(dir, "size=64k"); !why.empty())
+        return why;
     for (const auto& [name, bytes] : files)
         blackbox::write_file(dir + "/" + name, bytes);
     const int fd = open((dir + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/blackbox/private_tmpfs.h"
 #include "tests/blackbox/runner.h"
 
 namespace fs = std::filesystem;
@@ -91,8 +93,6 @@ Make directory() {
 Make mode_000() {
     return [](const std::string& p) { chmod(p.c_str(), 0); };
 }
-
-const std::vector<std::string> kNoArgs;
 
 // One row: a machine directory whose `file` is replaced by what `make` makes.
 struct Row {
@@ -251,7 +251,7 @@ struct OutputRow {
     Make make;
     std::string err;
     bool unprivileged = false;
-    long file_size_limit = 0;
+    blackbox::ResourceLimit limit = {};
     bool sound_kept = false; // speaker.wav holds a shorter, whole recording
 };
 
@@ -279,10 +279,15 @@ TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
          "tonea: $M/speaker.wav: cannot be written: Permission denied; the sound is not "
          "recorded\n",
          true},
-        {"a full disk under speaker.wav", "toneb", "", [](const std::string&) {},
+        {"a full disk under speaker.wav",
+         "toneb",
+         "",
+         [](const std::string&) {},
          "toneb: $M/speaker.wav: cannot be written: File too large; it holds the sound up to "
          "there\n",
-         false, 8192, true},
+         false,
+         {RLIMIT_FSIZE, 8192},
+         true},
     };
     for (const OutputRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -294,7 +299,7 @@ TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
         run.program = row.program;
         run.machine = machine.path;
         run.unprivileged = row.unprivileged;
-        run.file_size_limit = row.file_size_limit;
+        run.limit = row.limit;
         run.timeout_seconds = 20;
         blackbox::Result r = blackbox::run(run);
 
@@ -320,9 +325,10 @@ TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
 // speaker.wav is cut back to a whole recording, the log stays complete.
 TEST(BadMachineOutputs, AFullFileSystemLeavesAWholeWaveFile) {
     blackbox::TempDir mount_point;
-    if (geteuid() != 0 ||
-        mount("tmpfs", mount_point.path.c_str(), "tmpfs", 0, "size=16k,mode=0755") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+    if (const std::string why =
+            blackbox::mount_private_tmpfs(mount_point.path, "size=16k,mode=0755");
+        !why.empty())
+        GTEST_SKIP() << why;
     blackbox::Run run;
     run.program = "toneb";
     run.machine = mount_point.path;

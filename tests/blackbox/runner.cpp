@@ -107,9 +107,13 @@ Result run(const Run& job) {
         std::filesystem::create_directories(p.parent_path());
         write_file(p.string(), bytes);
     }
-    const std::string in_path = root + "/stdin", out_path = root + "/stdout",
-                      err_path = root + "/stderr", blk_path = root + "/envblk";
-    write_file(in_path, job.stdin_data);
+    if (job.prepare)
+        job.prepare(r.dir);
+    const std::string in_path = job.stdin_path.empty() ? root + "/stdin" : job.stdin_path;
+    const std::string out_path = root + "/stdout", err_path = root + "/stderr",
+                      blk_path = root + "/envblk";
+    if (job.stdin_path.empty())
+        write_file(in_path, job.stdin_data);
     if (job.with_envblk)
         write_file(blk_path, job.envblk);
 
@@ -150,7 +154,7 @@ Result run(const Run& job) {
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        int in = open(in_path.c_str(), O_RDONLY);
+        int in = open(in_path.c_str(), O_RDONLY | O_NOCTTY);
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(r.dir.c_str()) != 0)
@@ -159,11 +163,10 @@ Result run(const Run& job) {
         dup2(out, 1);
         dup2(err, 2);
         setpgid(0, 0);
-        if (job.file_size_limit > 0) {
+        if (job.limit.resource >= 0) {
             signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit = {static_cast<rlim_t>(job.file_size_limit),
-                                  static_cast<rlim_t>(job.file_size_limit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit limit = {job.limit.value, job.limit.value};
+            setrlimit(job.limit.resource, &limit);
         }
         if (drop_root &&
             (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))

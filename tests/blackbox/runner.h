@@ -7,6 +7,9 @@
 #ifndef FWKIT_TESTS_BLACKBOX_RUNNER_H
 #define FWKIT_TESTS_BLACKBOX_RUNNER_H
 
+#include <sys/resource.h>
+
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -15,11 +18,18 @@
 
 namespace blackbox {
 
+// A resource limit (setrlimit) lowered for a run.
+struct ResourceLimit {
+    int resource = -1; // RLIMIT_FSIZE, RLIMIT_AS, ...; -1: none
+    rlim_t value = 0;
+};
+
 struct Run {
     std::string program;                                    // "filever"
     std::vector<std::string> args;                          // argv[1..]
     std::vector<std::string> env;                           // "NAME=value", the own environment
     std::string stdin_data;                                 // standard input bytes
+    std::string stdin_path;                                 // or a file opened as stdin: a tty
     std::vector<std::pair<std::string, std::string>> files; // name, bytes: put in the working dir
     bool with_envblk = false;                               // set FWKIT_ENVBLK to a block file
     std::string envblk;                                     // its initial bytes
@@ -28,9 +38,12 @@ struct Run {
     // Run as user and group nobody when the tests run as root, so that file
     // permissions hold as they do for a user (the run's files become nobody's).
     bool unprivileged = false;
-    // Largest file the program may write (RLIMIT_FSIZE, SIGXFSZ ignored): a
-    // write beyond it fails as on a full disk. 0: no limit.
-    long file_size_limit = 0;
+    // A limit for the program, with SIGXFSZ ignored so that a write beyond
+    // RLIMIT_FSIZE fails as on a full disk.
+    ResourceLimit limit;
+    // Called with the working directory once the files are in it and before
+    // they become nobody's: to set their modes, make directories, ...
+    std::function<void(const std::string& dir)> prepare;
 };
 
 struct TempDir;
