@@ -139,7 +139,8 @@ function(fwkit_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     FWKIT_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
-    FWKIT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    FWKIT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    FWKIT_KIT_NAME="${PROJECT_NAME}" FWKIT_KIT_VERSION="${PROJECT_VERSION}")
   if(NOT T_LABELS)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     string(REGEX REPLACE "^tests/" "" folder "${folder}")
