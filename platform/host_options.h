@@ -37,7 +37,7 @@ void show_version_text(FILE* to);
 // What the host adds to a program's command line. Each program defines its
 // kHostConventions in its host_conventions.cpp, which the host build alone
 // compiles (fwkit_program's HOST sources), so that nothing of it can reach a
-// DOS executable.
+// DOS executable (fwkit-envblk, a host tool, beside its usage).
 struct HostConventions {
     // --help: the exit codes, listed after the usage under "Exit codes:",
     // one "   N   - meaning." line each (nullptr: the usage lists them).
