@@ -98,18 +98,29 @@ function(fwkit_host_program name)
   endif()
 endfunction()
 
-# fwkit_program(<name> MAIN <main.cpp> LIBS <libs>... [NO_INSTALL])
+# fwkit_program(<name> MAIN <main.cpp> [HOST <sources>...] LIBS <libs>... [NO_INSTALL])
 #   A program of the kit: fwkit_host_program with its driver under the logic
 #   rules (it is built for DOS too), linked with logic and host libraries, and
-#   the host's --help and --version (platform/host_options.h).
+#   the host's --help and --version (platform/host_options.h). HOST names
+#   the sources that the host build alone compiles into it (the program's
+#   host_conventions.cpp), under the logic rules all the same: the DOS
+#   executable never holds them.
 function(fwkit_program name)
-  cmake_parse_arguments(P "NO_INSTALL" "MAIN" "LIBS" ${ARGN})
+  cmake_parse_arguments(P "NO_INSTALL" "MAIN" "LIBS;HOST" ${ARGN})
   set(no_install)
   if(P_NO_INSTALL)
     set(no_install NO_INSTALL)
   endif()
   fwkit_host_program(${name} MAIN ${P_MAIN} LIBS ${P_LIBS} ${no_install})
   target_compile_options(${name} PRIVATE ${FWKIT_LOGIC_FLAGS})
+  if(P_HOST)
+    # An object library: its objects go into the program itself, whatever
+    # the order of the static libraries that refer to them.
+    add_library(fwkit_host_${name} OBJECT ${P_HOST})
+    target_compile_options(fwkit_host_${name} PRIVATE ${FWKIT_WARNINGS} ${FWKIT_LOGIC_FLAGS})
+    target_include_directories(fwkit_host_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE fwkit_host_${name})
+  endif()
   if(FWKIT_DOS)
     fwkit_dos_record(PROGRAMS ${name})
   endif()
@@ -128,7 +139,8 @@ function(fwkit_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     FWKIT_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
-    FWKIT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    FWKIT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    FWKIT_KIT_NAME="${PROJECT_NAME}" FWKIT_KIT_VERSION="${PROJECT_VERSION}")
   if(NOT T_LABELS)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     string(REGEX REPLACE "^tests/" "" folder "${folder}")

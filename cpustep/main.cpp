@@ -18,8 +18,7 @@ void show_usage_text(FILE* to) {
     fputs("\n"
           "Usage: CPUSTEP\n"
           "\n"
-          "Answers by exit code alone: the processor's model x 16 + stepping,\n"
-          "e.g. 82 for model 5, stepping 2.\n",
+          "Answers by exit code alone: the processor's model and stepping.\n",
           to);
 }
 

@@ -231,6 +231,9 @@ void show_usage_text(FILE* to) {
                  kTool);
 }
 
+// The usage lists the exit codes; a wrong command line is refused.
+const HostConventions kHostConventions = {nullptr, kUsage, nullptr};
+
 int main(int argc, char** argv) {
     answer_host_options(argc, argv);
     if (argc < 2)
@@ -244,10 +247,5 @@ int main(int argc, char** argv) {
         usage_error(argv[1], "is not a command");
     if (count < command->min_args || (command->max_args >= 0 && count > command->max_args))
         usage_error(command->name, "takes another number of arguments");
-    const int status = command->run(count, argv + 2);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        host_warning("standard output", file_action_text(FileAction::open_for_writing), errno);
-        return kUsage;
-    }
-    return status;
+    return command->run(count, argv + 2);
 }

@@ -10,8 +10,12 @@
 #
 # MACHINE_DIR (default examples/machine) is copied to a temporary directory
 # first, so that a run never changes it (the port model appends to its
-# ports.log); FWKIT_KEEP=1 keeps the copy and names it. The programs come from
-# build/default/bin, or from $FWKIT_BIN.
+# ports.log); FWKIT_KEEP=1 keeps the copy and names it. DISK_DIR (default
+# examples/disk) holds the images that filever reads.
+#
+# The programs come from $FWKIT_BIN where it is set (a folder of them, such as
+# BUILD/bin after cmake -B BUILD), else from the search path (the installed
+# kit), else from the build folder beside this script (build/default/bin).
 #
 # The parent command interpreter's environment block is a file (FWKIT_ENVBLK),
 # made and read with fwkit-envblk. After each program that writes it, the
@@ -22,24 +26,79 @@
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
-bin=${FWKIT_BIN:-$here/../build/default/bin}
+build_bin=$(cd "$here/.." && pwd)/build/default/bin
+me=$(basename "$0")
+usage="Usage: $me [MACHINE_DIR [DISK_DIR [UPDATE_DIR]]]"
+
+# A wrong command line: one line in the kit's shape, the usage, exit code 2.
+refuse() {
+    echo "$me: $1" >&2
+    echo "$usage" >&2
+    exit 2
+}
+case ${1:-} in
+    --help | -h)
+        echo "$usage"
+        echo "Runs the kit's upgrade flow on a copy of MACHINE_DIR (default: the sample"
+        echo "machine) against the images of DISK_DIR and the update of UPDATE_DIR."
+        exit 0
+        ;;
+esac
+[ $# -le 3 ] || refuse "${4}: is an extra argument (three folders at most)"
 machine_src=${1:-$here/machine}
 disk=${2:-$here/disk}
 updates=${3:-$here/updates}
+# Each folder as the steps need it: a directory that can be read and entered.
+check_folder() {
+    local what=$1 dir=$2
+    if [ ! -e "$dir" ]; then
+        refuse "$dir: does not exist ($what)"
+    elif [ ! -d "$dir" ]; then
+        refuse "$dir: is not a directory ($what)"
+    elif [ ! -r "$dir" ] || [ ! -x "$dir" ]; then
+        refuse "$dir: cannot be read ($what)"
+    fi
+}
+check_folder "MACHINE_DIR, the machine to copy" "$machine_src"
+check_folder "DISK_DIR, the images of the upgrade disk" "$disk"
+check_folder "UPDATE_DIR, the folder of ZOK.BIN" "$updates"
 
 # The parts, their images on the disk and their names in the decision.
 PARTS=(MB VB BB RS)
 declare -A IMAGE=([MB]=mainbios.bin [VB]=video.bin [BB]=bootblk.bin [RS]=rs.bin)
 
+# Where each program is: $FWKIT_BIN, else the search path, else the build
+# folder. The tones are optional (the signals are left out without them).
+declare -A PROG
+find_program() {
+    local name=$1 found
+    if [ -n "${FWKIT_BIN:-}" ]; then
+        found=$FWKIT_BIN/$name
+    elif found=$(command -v "$name"); then
+        :
+    else
+        found=$build_bin/$name
+    fi
+    [ -f "$found" ] && [ -x "$found" ] || return 1
+    case $found in /*) ;; *) found=$PWD/$found ;; esac # the steps change folders
+    PROG[$name]=$found
+}
 for prog in fwkit-envblk flashinv filever lvlshow romprobe cpustep ucload; do
-    if [ ! -x "$bin/$prog" ]; then
-        echo "upgrade.sh: $bin/$prog is missing; build the kit first:" >&2
+    if ! find_program "$prog"; then
+        if [ -n "${FWKIT_BIN:-}" ]; then
+            echo "$me: FWKIT_BIN=$FWKIT_BIN: holds no program $prog" >&2
+        else
+            echo "$me: $prog: is neither on the search path nor in $build_bin" >&2
+        fi
+        echo "Install the kit, or build it first:" >&2
         echo "  cmake --preset default && cmake --build --preset default" >&2
-        echo "or name the folder of the programs (BUILD/bin after cmake -B BUILD, or /usr/bin):" >&2
+        echo "or name the folder of the programs (BUILD/bin after cmake -B BUILD):" >&2
         echo "  FWKIT_BIN=BUILD/bin $0" >&2
         exit 2
     fi
 done
+find_program tonea
+find_program toneb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fwkit-upgrade.XXXXXX") || exit 2
 if [ "${FWKIT_KEEP:-0}" = 1 ]; then
@@ -51,7 +110,7 @@ cp -r "$machine_src" "$work/machine" || exit 2
 export FWKIT_MACHINE=$work/machine
 export FWKIT_ENVBLK=$work/envblk
 # An empty environment block of the size a DOS shell gives its batch files.
-"$bin/fwkit-envblk" create 1024 || exit 2
+"${PROG[fwkit-envblk]}" create 1024 || exit 2
 
 # The kit's variables for these parts: PN, VN, DVN and RCMD of each, and MBFF.
 KIT_VARS=(MBFF)
@@ -65,7 +124,7 @@ done
 # caller, or removed by flashinv) is dropped.
 import_block() {
     unset "${KIT_VARS[@]}"
-    eval "$("$bin/fwkit-envblk" export "${KIT_VARS[@]}")"
+    eval "$("${PROG[fwkit-envblk]}" export "${KIT_VARS[@]}")"
 }
 
 # Shows code-page-437 text (lvlshow's box drawing) on a UTF-8 terminal.
@@ -80,8 +139,8 @@ show_cp437() {
 # The batch file's audible signals: tonea when the run has come to its
 # decision, toneb when it stops on a failure. Their exit code means nothing.
 play_signal() {
-    if [ -x "$bin/$1" ]; then
-        "$bin/$1"
+    if [ -n "${PROG[$1]:-}" ]; then
+        "${PROG[$1]}"
     fi
     return 0
 }
@@ -94,7 +153,7 @@ stop() {
 
 step_flashinv() {
     echo "== flashinv: the parts in flash"
-    "$bin/flashinv"
+    "${PROG[flashinv]}"
     local rc=$?
     import_block
     case $rc in
@@ -119,7 +178,7 @@ step_filever() {
     done
     # filever ends with 0; 3 and 4 report an environment failure, 255 the
     # usage text.
-    out=$(cd "$disk" && "$bin/filever" "${args[@]}")
+    out=$(cd "$disk" && "${PROG[filever]}" "${args[@]}")
     local rc=$?
     out=${out//"$FILEVER_PROGRESS"/}
     [ -n "$out" ] && printf '%s\n' "$out"
@@ -142,7 +201,7 @@ step_filever() {
 
 step_lvlshow() {
     echo "== lvlshow: the table of parts"
-    "$bin/lvlshow" "${PARTS[@]}" | show_cp437
+    "${PROG[lvlshow]}" "${PARTS[@]}" | show_cp437
 }
 
 # Recovery firmware running means the main BIOS is to be written again,
@@ -150,7 +209,7 @@ step_lvlshow() {
 RECOVERY=0
 step_romprobe() {
     echo "== romprobe: which firmware runs"
-    "$bin/romprobe"
+    "${PROG[romprobe]}"
     local rc=$?
     case $rc in
         1) RECOVERY=1; echo "The recovery firmware is running." ;;
@@ -164,7 +223,7 @@ step_romprobe() {
 STEPPING=
 step_cpustep() {
     echo "== cpustep: the processor"
-    "$bin/cpustep"
+    "${PROG[cpustep]}"
     STEPPING=$?
     printf 'Processor model %X, stepping %X.\n' $((STEPPING >> 4)) $((STEPPING & 15))
 }
@@ -180,11 +239,11 @@ step_ucload() {
         echo "No microcode update on the disk for this processor."
         return
     fi
-    if ! (cd "$updates" && "$bin/ucload" -V); then
+    if ! (cd "$updates" && "${PROG[ucload]}" -V); then
         echo "The microcode update file cannot be used."
         return
     fi
-    if (cd "$updates" && "$bin/ucload"); then
+    if (cd "$updates" && "${PROG[ucload]}"); then
         echo "Microcode update loaded."
     else
         echo "The BIOS did not take the microcode update."

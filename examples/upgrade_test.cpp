@@ -21,11 +21,13 @@ struct Outcome {
     std::string out;
 };
 
-// Runs the script with the built programs, in `cwd`, output captured.
-Outcome upgrade(const std::string& cwd, const std::string& args = "") {
-    const std::string command = "cd '" + cwd + "' && FWKIT_BIN='" FWKIT_BIN_DIR "' '" +
-                                blackbox::source_path("examples/upgrade.sh") + "' " + args +
-                                " 2>&1";
+// Runs the script (by default the source tree's, with the built programs as
+// FWKIT_BIN) in `cwd`, output captured.
+Outcome upgrade(const std::string& cwd, const std::string& args = "",
+                const std::string& script = blackbox::source_path("examples/upgrade.sh"),
+                const std::string& env = "FWKIT_BIN='" FWKIT_BIN_DIR "'") {
+    const std::string command =
+        "cd '" + cwd + "' && env -u FWKIT_BIN " + env + " '" + script + "' " + args + " 2>&1";
     Outcome o;
     FILE* p = popen(command.c_str(), "r");
     if (!p)
@@ -125,6 +127,52 @@ TEST(UpgradeDemo, VariablesInheritedFromTheCallerAreNotTheMachines) {
 
 // cpustep's model and stepping choose the disk's microcode update, which
 // ucload shows and loads into the slot that holds the processor's older one.
+// A folder argument that cannot be used is named before anything runs: one
+// line in the kit's shape and the usage, exit code 2.
+TEST(UpgradeDemo, FolderArgumentsAreCheckedFirst) {
+    blackbox::TempDir cwd;
+    blackbox::write_file(cwd.path + "/file", "");
+    const std::string usage = "Usage: upgrade.sh [MACHINE_DIR [DISK_DIR [UPDATE_DIR]]]\n";
+    const std::string examples = blackbox::source_path("examples");
+    const struct {
+        std::string args, first_line;
+    } cases[] = {
+        {"/nonexistent", "upgrade.sh: /nonexistent: does not exist (MACHINE_DIR, the machine to "
+                         "copy)\n"},
+        {"file", "upgrade.sh: file: is not a directory (MACHINE_DIR, the machine to copy)\n"},
+        {examples + "/machine file",
+         "upgrade.sh: file: is not a directory (DISK_DIR, the images of the upgrade disk)\n"},
+        {examples + "/machine . /nonexistent",
+         "upgrade.sh: /nonexistent: does not exist (UPDATE_DIR, the folder of ZOK.BIN)\n"},
+        {". . . four", "upgrade.sh: four: is an extra argument (three folders at most)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = upgrade(cwd.path, c.args);
+        EXPECT_EQ(o.exit_code, 2);
+        EXPECT_EQ(o.out, c.first_line + usage);
+    }
+}
+
+// The installed copy (/usr/share/doc/fwkit/examples) has no build folder
+// beside it: it runs the programs of the search path, and says what to do
+// where there are none.
+TEST(UpgradeDemo, ACopyOutsideTheTreeRunsTheProgramsOnTheSearchPath) {
+    blackbox::TempDir copy;
+    std::filesystem::copy(blackbox::source_path("examples"), copy.path + "/examples",
+                          std::filesystem::copy_options::recursive);
+    const std::string script = copy.path + "/examples/upgrade.sh";
+    const Outcome o = upgrade(copy.path, "", script, "PATH='" FWKIT_BIN_DIR ":/usr/bin:/bin'");
+    EXPECT_EQ(o.exit_code, 0) << o.out;
+    EXPECT_NE(o.out.find("\nDecision: UPGRADE MB\n"), std::string::npos) << o.out;
+
+    const Outcome none = upgrade(copy.path, "", script, "PATH=/usr/bin:/bin");
+    EXPECT_EQ(none.exit_code, 2);
+    EXPECT_EQ(none.out.substr(0, none.out.find('\n') + 1),
+              "upgrade.sh: fwkit-envblk: is neither on the search path nor in " + copy.path +
+                  "/build/default/bin\n");
+}
+
 TEST(UpgradeDemo, LoadsTheMicrocodeUpdateIntoTheSampleNvram) {
     blackbox::TempDir cwd;
     setenv("FWKIT_KEEP", "1", 1);

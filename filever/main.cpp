@@ -45,7 +45,7 @@ void check_env(EnvStatus status) {
 }
 
 // One PREFIX:file argument. An argument without ':' or a file that does not
-// open is passed over.
+// open (a directory among them) is passed over.
 void record_file_version(char* argument) {
     Version file_version = {"XX.XX.XX", 0, 0, 0};
     Version machine_version;
@@ -68,7 +68,7 @@ void record_file_version(char* argument) {
         machine_copy[kept] = 0;
     }
 
-    FILE* file = fopen(file_name, "rb");
+    FILE* file = file_open_input(file_name); // not a directory, as under DOS
     if (file == nullptr) {
         file_cause(file_name, FileAction::open, "it is passed over");
         return;
@@ -87,7 +87,7 @@ void record_file_version(char* argument) {
             found = true;
         }
     }
-    if (!found) // a directory in the file's place, or a failed read
+    if (!found) // a failed read, or a file that is not a regular one (host)
         file_stream_cause(file_name, file, "no version is read");
     fclose(file);
 

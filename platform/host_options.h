@@ -2,10 +2,18 @@
 // The command-line conventions of the system that a program runs on.
 //
 // On the host a program answers --help and --version, given as its first and
-// only argument, as the system's other command-line programs do: the usage,
-// or the version line and the maker's notice, on standard output and exit
-// code 0. Under DOS nothing is answered (the dos binding does nothing): such
-// an argument reaches the program as any other, as it always has.
+// only argument, as the system's other command-line programs do: the usage
+// and the exit codes, or the version line, the maker's notice and the kit's
+// name and version ("fwkit 1.0"), on standard output and exit code 0. Any
+// other command line runs the program; before it does, each argument that
+// the program does not use or cannot make sense of is named in one line on
+// standard error (platform/host/host_warning.h), and what the program prints
+// and its exit code stay as they are. A failed write or flush of standard
+// output is found when the program ends: one line on standard error, and the
+// program's failure code for it in place of a success.
+//
+// Under DOS nothing of this is done (the dos binding does nothing): such an
+// argument reaches the program as any other, as it always has.
 #ifndef FWKIT_PLATFORM_HOST_OPTIONS_H
 #define FWKIT_PLATFORM_HOST_OPTIONS_H
 
@@ -26,8 +34,35 @@ void show_usage_text(FILE* to);
 // Its version line and the maker's notice, on `to`.
 void show_version_text(FILE* to);
 
-// Returns unless argv holds exactly one argument, --help or --version; then
-// prints the answer and ends the program with exit code 0 (host only).
+// What the host adds to a program's command line. Each program defines its
+// kHostConventions in its host_conventions.cpp, which the host build alone
+// compiles (fwkit_program's HOST sources), so that nothing of it can reach a
+// DOS executable (fwkit-envblk, a host tool, beside its usage).
+struct HostConventions {
+    // --help: the exit codes, listed after the usage under "Exit codes:",
+    // one "   N   - meaning." line each (nullptr: the usage lists them).
+    const char* exit_codes;
+    // The exit code in place of 0 when standard output could not be
+    // written; a program that fails already keeps its own code.
+    int output_failure_exit;
+    // Names each argument that the program does not use or cannot make sense
+    // of, through warn_argument(); nullptr where it refuses every such
+    // argument itself.
+    void (*check_arguments)(int argc, char** argv);
+};
+extern const HostConventions kHostConventions;
+
+// The line on standard error for one argument (host only, for
+// check_arguments): "PROGRAM: ARGUMENT: wrong; instead".
+void warn_argument(const char* argument, const char* wrong, const char* instead);
+
+// check_arguments of a program that takes no arguments (romprobe, cpustep,
+// the tones): every argument is ignored, each with its line.
+void warn_every_argument(int argc, char** argv);
+
+// Answers --help or --version as the only argument and ends the program
+// with exit code 0; otherwise checks the arguments and returns. From here
+// on, standard output is checked when the program ends (host only).
 void answer_host_options(int argc, char** argv);
 
 #endif

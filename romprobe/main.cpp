@@ -20,9 +20,7 @@ void show_usage_text(FILE* to) {
           "Usage: ROMPROBE\n"
           "\n"
           "Looks for the recovery firmware's signature in the BIOS ROM area and\n"
-          "answers by exit code alone:\n"
-          "   1 - the recovery firmware runs.\n"
-          "   2 - the normal BIOS runs.\n",
+          "answers by exit code alone.\n",
           to);
 }
 

@@ -75,7 +75,9 @@ lvlshow MB
 filever
 EOF
 
-run env FWKIT_BIN="$root/usr/bin" "$doc/examples/upgrade.sh" > "$tmp/installed"
+# The installed demo as a user runs it: the installed programs on the search
+# path, no FWKIT_BIN.
+run env PATH="$root/usr/bin:$PATH" "$doc/examples/upgrade.sh" > "$tmp/installed"
 run env FWKIT_BIN="$build/bin" "$src/examples/upgrade.sh" > "$tmp/built"
 if cmp -s "$tmp/installed" "$tmp/built"; then
     echo "examples/upgrade.sh: $(tail -1 "$tmp/installed")"

@@ -11,6 +11,7 @@ TEST(Cpustep, ExitCodeIsModelAndStepping) {
         std::string cpuid;
         std::vector<std::string> args;
         int exit_code;
+        std::string err = "";
     } cases[] = {
         {"0652", {}, 0x52},
         {"0683", {}, 0x83},
@@ -23,7 +24,12 @@ TEST(Cpustep, ExitCodeIsModelAndStepping) {
         {" 0x0652 \n\n", {}, 0x52},
         {"FFFFFFFF", {}, 0xFF},
         {std::string(100, '0') + "652", {}, 0x52}, // leading zeros, however many
-        {"0652", {"-H", "anything"}, 0x52},        // arguments change nothing
+        // Arguments change nothing; the host names each.
+        {"0652",
+         {"-H", "anything"},
+         0x52,
+         "cpustep: -H: is an extra argument (none is taken); it is ignored\n"
+         "cpustep: anything: is an extra argument (none is taken); it is ignored\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cpuid);
@@ -36,7 +42,7 @@ TEST(Cpustep, ExitCodeIsModelAndStepping) {
         blackbox::Result r = blackbox::run(run);
         EXPECT_EQ(r.exit_code, c.exit_code);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, c.err);
     }
 }
 

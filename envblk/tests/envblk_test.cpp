@@ -162,12 +162,39 @@ const ToolCase kCases[] = {
      "",
      "fwkit-envblk: '': is not a variable name\nTry 'fwkit-envblk --help'.\n",
      2},
+    // The tool's version line, the maker's notice and the kit's line from the build.
+    {"version",
+     {"--version"},
+     kStale,
+     "fwkit-envblk, Version 1.00\nCopyright (C) 1998 The fwkit authors. All rights reserved.\n" +
+         std::string(FWKIT_KIT_NAME) + " " + FWKIT_KIT_VERSION + "\n",
+     ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(EnvBlk, Tool, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ToolCase>& info) {
                              return info.param.name;
                          });
+
+// What the tool printed and could not write is a failure (exit code 2), the
+// --help and --version answers among it.
+TEST(EnvBlkOutput, AFailedWriteOfStandardOutputEndsWithCode2) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, {"get", "A"}, {"export"}, {"--help"}, {"--version"}}) {
+        SCOPED_TRACE(args[0]);
+        blackbox::Run job;
+        job.program = "fwkit-envblk";
+        job.args = args;
+        job.with_envblk = true;
+        job.envblk = block({"A=1"}, 16);
+        job.stdout_path = "/dev/full";
+        const blackbox::Result r = blackbox::run(job);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.err, "fwkit-envblk: standard output: cannot be written: No space left on "
+                         "device\n");
+        EXPECT_EQ(r.envblk, job.envblk);
+    }
+}
 
 // The file that a relative FWKIT_ENVBLK names in the run's directory.
 blackbox::Result run_on_named(const std::vector<std::string>& args, const std::string& name) {

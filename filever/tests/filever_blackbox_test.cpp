@@ -2,6 +2,7 @@
 // filever run as the batch file runs it: PREFIX:file arguments, the machine's
 // version in the own environment, the parent's block in the FWKIT_ENVBLK file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -129,16 +130,24 @@ TEST(Filever, LongPrefixIsCutTo15Characters) {
               (std::vector<std::string>{"ABCDEFGHIJKLMNODVN=1.00", "ABCDEFGHIJKLMNORCMD=Yes"}));
 }
 
+// A file that opens but cannot be read: the scan ends, and the file counts
+// as one without a version. (A directory is not opened at all, as under DOS:
+// tests/bad_inputs/machine_inputs_test.cpp.)
 TEST(Filever, UnreadableFileEndsTheScan) {
+    const std::string mem = "/proc/self/mem"; // nothing is mapped at offset 0: EIO
+    if (access(mem.c_str(), R_OK) != 0)
+        GTEST_SKIP() << mem << " cannot be opened here";
     blackbox::Run r;
     r.program = "filever";
-    r.args = {"bb:sub"}; // a directory: it opens, but every read fails
-    r.files = {{"sub/x", ""}};
+    r.args = {"bb:" + mem};
     r.with_envblk = true;
     r.envblk = block({}, 64);
     const blackbox::Result res = blackbox::run(r);
     EXPECT_FALSE(res.timed_out);
     EXPECT_EQ(res.exit_code, 0);
+    EXPECT_EQ(res.out, kWait + "\r");
+    EXPECT_EQ(res.err,
+              "filever: " + mem + ": cannot be read: Input/output error; no version is read\n");
     EXPECT_EQ(entries(res.envblk), (std::vector<std::string>{"BBDVN=XX.XX.XX", "BBRCMD=???"}));
 }
 

@@ -155,7 +155,9 @@ Result run(const Run& job) {
         throw std::runtime_error("fork failed");
     if (pid == 0) {
         int in = open(in_path.c_str(), O_RDONLY | O_NOCTTY);
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = job.stdout_path.empty()
+                      ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                      : open(job.stdout_path.c_str(), O_WRONLY | O_NOCTTY);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(r.dir.c_str()) != 0)
             _exit(127);

@@ -25,11 +25,12 @@ struct ResourceLimit {
 };
 
 struct Run {
-    std::string program;                                    // "filever"
-    std::vector<std::string> args;                          // argv[1..]
-    std::vector<std::string> env;                           // "NAME=value", the own environment
-    std::string stdin_data;                                 // standard input bytes
-    std::string stdin_path;                                 // or a file opened as stdin: a tty
+    std::string program;           // "filever"
+    std::vector<std::string> args; // argv[1..]
+    std::vector<std::string> env;  // "NAME=value", the own environment
+    std::string stdin_data;        // standard input bytes
+    std::string stdin_path;        // or a file opened as stdin: a tty
+    std::string stdout_path;       // a file opened as stdout (/dev/full); out is then ""
     std::vector<std::pair<std::string, std::string>> files; // name, bytes: put in the working dir
     bool with_envblk = false;                               // set FWKIT_ENVBLK to a block file
     std::string envblk;                                     // its initial bytes

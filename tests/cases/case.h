@@ -33,6 +33,7 @@ struct Case {
     std::vector<File> files;        // placed in the working directory
     std::string out;                // expected standard output
     std::optional<std::string> err; // expected standard error; unset: not compared
+    std::string stdout_path;        // host: standard output to this file (/dev/full)
     int exit_code = 0;
     std::vector<File> expect_files;        // files the run must leave, byte for byte
     std::vector<std::string> absent_files; // names the run must not leave behind

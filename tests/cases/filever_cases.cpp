@@ -79,6 +79,19 @@ std::vector<Case> filever_cases() {
         c.parent_after.insert(c.parent_after.end(), c.parent_before.begin(), c.parent_before.end());
         t.push_back(c);
     }
+    {
+        // A directory in the image's place cannot be opened: passed over,
+        // no wait message, no variables (the host names it on standard
+        // error: tests/bad_inputs/machine_inputs_test.cpp).
+        Case c = make_case("directory_passed_over", "filever", {"MB:SUB", "VB:VIDEO.BIN"});
+        c.env = {"MBVN=4.06.02", "VBVN=2.10.03"};
+        c.files = {{"SUB/MAINBIOS.BIN", source_file("examples/disk/mainbios.bin")},
+                   {"VIDEO.BIN", source_file("examples/disk/video.bin")}};
+        c.out = kWait + "\r";
+        c.parent_env = true;
+        c.parent_after = {"MBVN=4.06.02", "VBVN=2.10.03", "VBDVN=2.10.03", "VBRCMD=No"};
+        t.push_back(c);
+    }
     return t;
 }
 

@@ -15,6 +15,7 @@ void expect_on_host(const Case& c) {
     run.args = c.args;
     run.env = c.env;
     run.stdin_data = c.stdin_data;
+    run.stdout_path = c.stdout_path;
     for (const File& f : c.files)
         run.files.emplace_back(f.name, f.bytes);
     if (c.parent_env) {

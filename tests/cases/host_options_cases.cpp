@@ -9,9 +9,15 @@ namespace cases {
 
 namespace {
 
+// The line that --version adds on the host: the kit's name and version from
+// the build ("fwkit 1.0").
+const std::string kKitLine = std::string(FWKIT_KIT_NAME) + " " + FWKIT_KIT_VERSION + "\n";
+
 struct Program {
     const char* name;
     const std::string& usage;
+    const std::string& exit_codes;
+    int output_failure_exit; // in place of 0 when standard output cannot be written
 };
 
 // What the DOS executable does with `arg` as its only argument (DOSBox's
@@ -37,34 +43,103 @@ Case on_dos(const std::string& program, const std::string& arg) {
 
 std::vector<Case> host_options_cases() {
     const Program programs[] = {
-        {"filever", usage_texts::kFilever}, {"flashinv", usage_texts::kFlashinv},
-        {"lvlshow", usage_texts::kLvlshow}, {"imgbuild", usage_texts::kImgbuild},
-        {"ucload", usage_texts::kUcload},   {"romprobe", usage_texts::kRomprobe},
-        {"cpustep", usage_texts::kCpustep}, {"tonea", usage_texts::kTonea},
-        {"toneb", usage_texts::kToneb},
+        {"filever", usage_texts::kFilever, usage_texts::kFileverExitCodes, 255},
+        {"flashinv", usage_texts::kFlashinv, usage_texts::kFlashinvExitCodes, 1},
+        {"lvlshow", usage_texts::kLvlshow, usage_texts::kLvlshowExitCodes, 255},
+        {"imgbuild", usage_texts::kImgbuild, usage_texts::kImgbuildExitCodes, 255},
+        {"ucload", usage_texts::kUcload, usage_texts::kUcloadExitCodes, 255},
+        {"romprobe", usage_texts::kRomprobe, usage_texts::kRomprobeExitCodes, 255},
+        {"cpustep", usage_texts::kCpustep, usage_texts::kCpustepExitCodes, 255},
+        {"tonea", usage_texts::kTonea, usage_texts::kTonesExitCodes, 255},
+        {"toneb", usage_texts::kToneb, usage_texts::kTonesExitCodes, 255},
     };
     std::vector<Case> t;
     for (const Program& p : programs) {
         Case help = make_case(std::string(p.name) + "_help", p.name, {"--help"});
-        help.out = p.usage;
+        help.out = usage_texts::help_of(p.usage, p.exit_codes);
         help.err = "";
         help.where = Where::host_only;
         t.push_back(help);
         Case version = make_case(std::string(p.name) + "_version", p.name, {"--version"});
-        version.out = usage_texts::version_of(p.usage);
+        version.out = usage_texts::version_of(p.usage) + kKitLine;
         version.err = "";
         version.where = Where::host_only;
         t.push_back(version);
+        // A failed write of standard output fails the run.
+        Case full = make_case(std::string(p.name) + "_help_to_a_full_disk", p.name, {"--help"});
+        full.stdout_path = "/dev/full";
+        full.err =
+            std::string(p.name) + ": standard output: cannot be written: No space left on device\n";
+        full.exit_code = p.output_failure_exit;
+        full.where = Where::host_only;
+        t.push_back(full);
         if (std::string(p.name) != "lvlshow") {
             t.push_back(on_dos(p.name, "--help"));
             t.push_back(on_dos(p.name, "--version"));
         }
     }
     {
-        // Only as the one argument: beside another it is an argument as before.
+        // Only as the one argument: beside another it is an argument as
+        // before, which filever passes over (the host names it).
         Case c = make_case("filever_help_not_alone", "filever", {"--help", "--version"});
         c.err = "";
+        c.where = Where::dos_only;
         t.push_back(c);
+        c.name = "filever_help_not_alone_named";
+        c.err = "filever: --help: is not a PREFIX:file argument; it is passed over\n"
+                "filever: --version: is not a PREFIX:file argument; it is passed over\n";
+        c.where = Where::host_only;
+        t.push_back(c);
+    }
+    {
+        // An argument the program does not use: one line each on the host,
+        // standard output and exit code as under DOS.
+        const std::string ignored = ": is an extra argument (none is taken); it is ignored\n";
+        const struct {
+            const char* program;
+            std::vector<std::string> args;
+            int exit_code;
+        } extra[] = {{"romprobe", {"-x", "y"}, 2},
+                     {"cpustep", {"-x"}, 0x52},
+                     {"tonea", {"-x"}, 0},
+                     {"toneb", {"/?"}, 0}};
+        for (const auto& e : extra) {
+            Case c = make_case(std::string(e.program) + "_extra_arguments", e.program, e.args);
+            c.env = {"FWKIT_MACHINE=."}; // the working directory: no ROM, this processor
+            c.files = {{"cpuid", "0652\n"}};
+            c.err = "";
+            for (const std::string& a : e.args)
+                *c.err += e.program + (": " + a) + ignored;
+            c.exit_code = e.exit_code;
+            c.where = Where::host_only;
+            t.push_back(c);
+        }
+        Case f = make_case("filever_arguments_without_prefix", "filever",
+                           {"--hlep", "-h", "mainbios.bin"});
+        f.err = "filever: --hlep: is not a PREFIX:file argument; it is passed over\n"
+                "filever: -h: is not a PREFIX:file argument; it is passed over\n"
+                "filever: mainbios.bin: is not a PREFIX:file argument; it is passed over\n";
+        f.where = Where::host_only;
+        t.push_back(f);
+    }
+    {
+        // Written, then lost: a success becomes the failure code, while a
+        // failure of the program's own keeps its code.
+        Case ok = make_case("lvlshow_table_to_a_full_disk", "lvlshow", {"MB"});
+        ok.stdout_path = "/dev/full";
+        ok.err = "lvlshow: standard output: cannot be written: No space left on device\n";
+        ok.exit_code = 255;
+        ok.where = Where::host_only;
+        t.push_back(ok);
+        Case failed = make_case("filever_failure_to_a_full_disk", "filever", {"MB:IMAGE.BIN"});
+        failed.files = {{"IMAGE.BIN", "@(#)1.00\n"}};
+        failed.stdout_path = "/dev/full";
+        failed.err = "filever: FWKIT_ENVBLK: is not set (it names the environment block file, 1 "
+                     "to 32768 bytes)\n"
+                     "filever: standard output: cannot be written: No space left on device\n";
+        failed.exit_code = 4;
+        failed.where = Where::host_only;
+        t.push_back(failed);
     }
 
     // imgbuild's script: a file argument on the host; under DOS the argument

@@ -68,6 +68,16 @@ std::vector<Case> lvlshow_cases() {
         c.where = Where::dos_only;
         t.push_back(c);
     }
+    {
+        // The host draws the same row and names the argument.
+        Case c = make_case("option_like_argument", "lvlshow", {"--hlep"});
+        c.out = kTop + kHeader + kSeparator + row("Other", "xxxxxxSW", "xx.xx.xx", "N/A", "???") +
+                kBottom;
+        c.err = "lvlshow: --hlep: is not an option (the arguments are part prefixes); it gets a "
+                "row all the same\n";
+        c.where = Where::host_only;
+        t.push_back(c);
+    }
     return t;
 }
 

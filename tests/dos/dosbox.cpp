@@ -96,6 +96,7 @@ std::string Session::dir(int step) const {
 }
 
 void Session::put(int step, const std::string& name, const std::string& bytes) {
+    fs::create_directories(fs::path(dir(step) + "/" + name).parent_path()); // "SUB/X.BIN"
     blackbox::write_file(dir(step) + "/" + name, bytes);
 }
 

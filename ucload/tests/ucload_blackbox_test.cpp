@@ -175,6 +175,7 @@ struct CommandLineCase {
     std::vector<std::string> args;
     int exit_code;
     std::string out;
+    std::string err = ""; // the host's line for what DOS reads past
 };
 
 TEST(UcloadCommandLine, Switches) {
@@ -184,15 +185,24 @@ TEST(UcloadCommandLine, Switches) {
         {"no arguments: load ZOK.BIN", {}, 0, ""},
         {"-V", {"-V"}, 0, level},
         {"/v", {"/v"}, 0, level},
-        {"-Verbose acts as -V", {"-Verbose"}, 0, level},
+        {"-Verbose acts as -V",
+         {"-Verbose"},
+         0,
+         level,
+         "ucload: -Verbose: is more than the switch -V; it is taken as -V\n"},
         {"/f: with a path", {"/f:disk/OTHER.BIN", "-v"}, 0, level},
-        {"-F third character not checked", {"-Fxdisk/OTHER.BIN", "-V"}, 0, level},
+        {"-F third character not checked",
+         {"-Fxdisk/OTHER.BIN", "-V"},
+         0,
+         level,
+         "ucload: -Fxdisk/OTHER.BIN: has no ':' behind -F; the file name is read from its "
+         "fourth character\n"},
         {"a later -F replaces an earlier one", {"-F:missing", "-F:disk/OTHER.BIN", "-V"}, 0, level},
         {"-H", {"-H"}, 255, kUsage},
         {"/h", {"/h"}, 255, kUsage},
         {"-?", {"-?"}, 255, kUsage},
         {"-V -H: usage, no level", {"-V", "-H"}, 255, kUsage},
-        {"-H stops at once", {"-H", "-X"}, 255, kUsage},
+        {"-H stops at once", {"-H", "-X", "-Vx"}, 255, kUsage},
         {"-X abc",
          {"-X", "abc"},
          255,
@@ -215,7 +225,7 @@ TEST(UcloadCommandLine, Switches) {
         Result r = ucload(c.args, m.dir.path, {{"ZOK.BIN", kUpdate}, {"disk/OTHER.BIN", kUpdate}});
         EXPECT_EQ(r.exit_code, c.exit_code);
         EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, c.err);
     }
 }
 
