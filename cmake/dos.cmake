@@ -142,20 +142,33 @@ function(fwkit_dos_floppy)
     COMMAND ${CMAKE_COMMAND} -E touch ${staged_stamp}
     DEPENDS ${exes} ${pages} ${PROJECT_SOURCE_DIR}/tools/stage-dos-files.sh
             ${PROJECT_SOURCE_DIR}/tools/dos-manual.sh ${PROJECT_SOURCE_DIR}/examples/dos/upgrade.bat
-    COMMENT "Staging the DOS executables, manuals and UPGRADE.BAT")
+            ${PROJECT_SOURCE_DIR}/examples/dos/readme.txt ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "Staging the DOS executables, manuals, UPGRADE.BAT, README.TXT and LICENSE.TXT")
 
+  # The floppy's boot sector ("Not a system disk"), 16-bit code.
+  set(boot_source ${PROJECT_SOURCE_DIR}/tools/floppy-boot-sector.s)
+  set(boot ${CMAKE_BINARY_DIR}/floppy-boot-sector.bin)
+  add_custom_command(OUTPUT ${boot}
+    COMMAND as --32 -o ${boot}.o ${boot_source}
+    COMMAND ld -m elf_i386 -Ttext=0x7C00 --oformat binary -o ${boot} ${boot}.o
+    DEPENDS ${boot_source}
+    COMMENT "Assembling the upgrade floppy's boot sector")
+
+  # Both dated by the sources (cmake/source_date.cmake), never by the build.
+  set(dated ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${FWKIT_SOURCE_DATE_EPOCH})
   set(img ${CMAKE_BINARY_DIR}/fwkit-upgrade.img)
   file(GLOB samples ${PROJECT_SOURCE_DIR}/examples/disk/*.bin)
   add_custom_command(OUTPUT ${img}
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh ${img} ${PROJECT_SOURCE_DIR} ${staged}
-    DEPENDS ${staged_stamp} ${samples} ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh
+    COMMAND ${dated} ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh ${img} ${PROJECT_SOURCE_DIR}
+            ${staged} ${boot}
+    DEPENDS ${staged_stamp} ${samples} ${boot} ${PROJECT_SOURCE_DIR}/tools/make-floppy.sh
             ${PROJECT_SOURCE_DIR}/examples/updates/ZOK.BIN
     COMMENT "Building the upgrade floppy ${img}")
   add_custom_target(floppy ALL DEPENDS ${img})
 
   set(zip ${CMAKE_BINARY_DIR}/fwkit-${PROJECT_VERSION}-dos.zip)
   add_custom_command(OUTPUT ${zip}
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/make-dos-zip.sh ${zip} ${staged}
+    COMMAND ${dated} ${PROJECT_SOURCE_DIR}/tools/make-dos-zip.sh ${zip} ${staged}
     DEPENDS ${staged_stamp} ${PROJECT_SOURCE_DIR}/tools/make-dos-zip.sh
     COMMENT "Building the DOS zip ${zip}")
   add_custom_target(dos-zip ALL DEPENDS ${zip})
@@ -169,6 +182,11 @@ function(fwkit_dos_floppy)
     add_test(NAME dos_executables_within_size_goals
       COMMAND ${PROJECT_SOURCE_DIR}/tools/dos-sizes.sh ${FWKIT_DOS_BIN_DIR})
     set_tests_properties(dos_executables_within_size_goals PROPERTIES LABELS checks)
+    # The README's size table is that table.
+    add_test(NAME readme_dos_sizes_as_built
+      COMMAND ${PROJECT_SOURCE_DIR}/tools/check-readme-sizes.sh ${PROJECT_SOURCE_DIR}/README.md
+              ${FWKIT_DOS_BIN_DIR})
+    set_tests_properties(readme_dos_sizes_as_built PROPERTIES LABELS checks)
   endif()
 endfunction()
 

@@ -40,6 +40,29 @@ endif()
 
 set(FWKIT_LOGIC_FLAGS -fno-exceptions -fno-rtti -nostdinc++)
 
+# The host build's hardening, as Debian's toolchain builds a package: position
+# independent executables, read-only relocations bound at start-up (relro,
+# -z now), the checked variants of the C library's string and I/O functions
+# where the compiler optimises (_FORTIFY_SOURCE needs it) and a stack
+# protector. The sanitizer and fuzz builds keep their own instrumentation
+# alone. Build paths are mapped to relative ones, so that no artefact holds
+# the folder it was built in (the debug information, __FILE__). Only host
+# targets get these (fwkit_host_hardening); the DOS twins keep their flags.
+set(FWKIT_HOST_COMPILE_FLAGS
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+  -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+set(FWKIT_HOST_LINK_FLAGS "")
+if(NOT FWKIT_SANITIZE AND NOT FWKIT_FUZZ)
+  list(APPEND FWKIT_HOST_COMPILE_FLAGS -fPIE -fstack-protector-strong
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+  list(APPEND FWKIT_HOST_LINK_FLAGS -pie -Wl,-z,relro -Wl,-z,now)
+endif()
+
+function(fwkit_host_hardening target)
+  target_compile_options(${target} PRIVATE ${FWKIT_HOST_COMPILE_FLAGS})
+  target_link_options(${target} PRIVATE ${FWKIT_HOST_LINK_FLAGS})
+endfunction()
+
 include(${CMAKE_CURRENT_LIST_DIR}/program_table.cmake)  # FWKIT_PROGRAMS, their DOS kinds
 
 option(FWKIT_DOS "Also build every program as a DOS executable (cmake/dos.cmake)" OFF)
@@ -59,6 +82,7 @@ endif()
 function(fwkit_logic_library name)
   add_library(${name} STATIC ${ARGN})
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS} ${FWKIT_LOGIC_FLAGS})
+  fwkit_host_hardening(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(FWKIT_DOS)
     fwkit_dos_record(LIBRARIES ${name})
@@ -71,6 +95,22 @@ function(fwkit_host_library name)
   add_library(${name} STATIC ${ARGN})
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  fwkit_host_hardening(${name})
+endfunction()
+
+# fwkit_install_man_page(<name> <page>)
+#   Installs a manual page compressed, as Debian keeps them: gzip -9n, which
+#   stores neither the file's name nor its time (the same page gives the same
+#   bytes), into build/<preset>/man/<name>.1.gz first.
+function(fwkit_install_man_page name page)
+  set(out ${CMAKE_BINARY_DIR}/man/${name}.1.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9n -c ${page} > ${out}
+    DEPENDS ${page}
+    COMMENT "Compressing the manual page ${name}.1")
+  add_custom_target(${name}_man_page ALL DEPENDS ${out})
+  install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
 
 # fwkit_host_program(<name> MAIN <main.cpp> LIBS <libs>... [NO_INSTALL])
@@ -84,11 +124,17 @@ function(fwkit_host_program name)
   add_executable(${name} ${P_MAIN})
   if(NOT P_NO_INSTALL)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # The compilers' identification notes (.comment) are no use to a user;
+    # a strip keeps them.
+    install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\"
+      COMMAND_ERROR_IS_FATAL ANY)")
+    fwkit_install_man_page(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.1)
   endif()
   target_compile_options(${name} PRIVATE ${FWKIT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${P_LIBS} fwkit_host_options)
+  fwkit_host_hardening(${name})
   # Start-up as cheap as /bin/true's: the C++ runtime that the host bindings
   # use is linked in, so the loader maps and relocates only the C library
   # (libstdc++ alone doubled the start-up). The sanitizer builds keep the

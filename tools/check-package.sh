@@ -6,8 +6,8 @@
 #   check-package.sh CPACK BUILD_DIR SOURCE_DIR PROGRAM...
 # Fails unless the package depends on the C library (the C++ run time is
 # linked in), holds the kit's programs (PROGRAM..., the rows of
-# platform/dos/programs.txt), a manual page for every program in usr/bin,
-# the README, the copyright file and the examples, and unless each run below
+# platform/dos/programs.txt), a compressed manual page for every program in
+# usr/bin, the README, the copyright file, the changelog and the examples, and unless each run below
 # and the installed examples/upgrade.sh give the same output and exit status
 # as the build folder's programs and the source tree's script.
 set -u
@@ -42,10 +42,10 @@ for p in "$@"; do
 done
 for p in "$root"/usr/bin/*; do
     name=$(basename "$p")
-    [ -e "$root/usr/share/man/man1/$name.1" ] || fail "usr/bin/$name has no manual page"
+    [ -e "$root/usr/share/man/man1/$name.1.gz" ] || fail "usr/bin/$name has no manual page"
 done
 doc=$root/usr/share/doc/fwkit
-for f in README.md copyright examples/upgrade.sh examples/machine/flash.bin \
+for f in README.md copyright changelog.gz examples/upgrade.sh examples/machine/flash.bin \
     examples/disk/mainbios.bin examples/updates/ZOK.BIN examples/dos/upgrade.bat; do
     [ -e "$doc/$f" ] || fail "usr/share/doc/fwkit/$f missing"
 done

@@ -4,9 +4,17 @@
 # README's table shows them, from the one table of the programs
 # (platform/dos/programs.txt). Exits 1 when an executable is missing or
 # larger than its goal (the test dos_executables_within_size_goals).
-#   tools/dos-sizes.sh [build/dos/bin-dos]
-bin=${1:-build/dos/bin-dos}
-table=$(dirname "$0")/../platform/dos/programs.txt
+#   tools/dos-sizes.sh [BIN_DOS_DIR]
+# BIN_DOS_DIR is by default the dos preset's, build/dos/bin-dos of the source
+# tree (the default preset's is build/default/bin-dos); without it the script
+# says so and exits 2.
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build/dos/bin-dos}
+table=$root/platform/dos/programs.txt
+if [ ! -d "$bin" ]; then
+    echo "dos-sizes.sh: $bin: no such folder; build it (cmake --workflow --preset dos) or name another (build/default/bin-dos)" >&2
+    exit 2
+fi
 rows=$(sed 's/#.*//' "$table") || exit 2
 status=0
 printf '| Executable | Bytes | Goal | Meets it |\n|---|---|---|---|\n'

@@ -127,12 +127,14 @@ std::string rom_image(const std::string& lower_description,
 Run run(const Machine& machine) {
     blackbox::TempDir dir;
     const std::string d = dir.path;
-    blackbox::write_file(d + "/floppy.img", floppy(machine.program));
+    blackbox::write_file(d + "/floppy.img", machine.floppy_image.empty()
+                                                ? floppy(machine.program)
+                                                : blackbox::read_file(machine.floppy_image));
     std::string rom = machine.rom_image;
     if (rom.empty())
         rom = std::string(kBiosSize, '\xFF') + bios();
     blackbox::write_file(d + "/rom.bin", rom);
-    blackbox::write_file(d + "/commands", "c\n"); // the debugger's first stop: continue
+    blackbox::write_file(d + "/commands", machine.debugger_commands);
     std::ostringstream conf;
     conf << "megs: 16\n"
          << "romimage: file=" << d << "/rom.bin\n"
@@ -170,6 +172,32 @@ Run run(const Machine& machine) {
         std::fprintf(stderr, "Bochs run kept in %s\n", copy.c_str());
     }
     return r;
+}
+
+std::string text_screen(const Run& run) {
+    constexpr size_t kScreenBytes = 80 * 25 * 2; // a character and its attribute
+    std::string cells;
+    std::istringstream in(run.console);
+    for (std::string line; std::getline(in, line);) {
+        // "0x00000000000b8000 <bogus+       0>:\t0x42\t0x0b ..."
+        const size_t colon = line.find(">:");
+        if (line.compare(0, 7, "0x00000") != 0 || colon == std::string::npos)
+            continue;
+        std::istringstream bytes(line.substr(colon + 2));
+        for (unsigned value; bytes >> std::hex >> value;)
+            cells += static_cast<char>(value);
+    }
+    if (cells.size() < kScreenBytes)
+        return "";
+    std::string screen;
+    for (size_t row = 0; row < 25; ++row) {
+        std::string text;
+        for (size_t col = 0; col < 80; ++col)
+            text += cells[(row * 80 + col) * 2];
+        text.erase(text.find_last_not_of(' ') + 1);
+        screen += text + "\n";
+    }
+    return screen;
 }
 
 } // namespace bochs

@@ -20,6 +20,10 @@ struct Machine {
     std::string rom_image; // 256 KB; "" for Bochs's BIOS alone in the upper half
     std::string cpu = "cpu: model=bx_generic\n"; // bochsrc lines for the processor
     int timeout_seconds = 60;
+    // A whole floppy image (a file) to boot in place of the harness's floppy
+    // with `program`, and the debugger's commands (by default: continue).
+    std::string floppy_image = "";
+    std::string debugger_commands = "c\n";
 };
 
 struct Run {
@@ -37,6 +41,11 @@ struct Run {
 };
 
 Run run(const Machine& machine);
+
+// The text screen in the debugger's dump of B8000h-B8F9Fh ("xp /4000bx
+// 0xb8000" in Machine::debugger_commands): 25 lines of 80 characters with
+// their trailing blanks cut, "" when the dump is missing.
+std::string text_screen(const Run& run);
 
 // Bochs's BIOS (BIOS-bochs-latest, 128 KB).
 std::string bios();

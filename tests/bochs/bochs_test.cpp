@@ -197,4 +197,30 @@ INSTANTIATE_TEST_SUITE_P(
                             0x0683}),
     [](const testing::TestParamInfo<CpuCase>& i) { return std::string(i.param.name); });
 
+// The upgrade floppy holds no system: booted, its own boot sector says so
+// and waits for a key (INT 16h) instead of hanging. The debugger stops at
+// that INT 16h and dumps the text screen.
+TEST(BochsUpgradeFloppy, BootSectorSaysNotASystemDiskAndWaitsForAKey) {
+    const std::string image = FWKIT_UPGRADE_FLOPPY;
+    const std::string sector = blackbox::read_file(image).substr(0, 512);
+    const size_t key_wait = sector.find("\xCD\x16", 62); // INT 16h in the boot code
+    ASSERT_NE(key_wait, std::string::npos) << image << ": no INT 16h in its boot sector";
+    char commands[80];
+    std::snprintf(commands, sizeof commands, "lb 0x%zx\nc\nxp /4000bx 0xb8000\nquit\n",
+                  0x7C00 + key_wait);
+    bochs::Machine m;
+    m.floppy_image = image;
+    m.debugger_commands = commands;
+    m.timeout_seconds = 30;
+    const bochs::Run r = bochs::run(m);
+    ASSERT_FALSE(r.timed_out) << "the boot never reached the key wait:\n" << r.console;
+    EXPECT_NE(r.console.find("int 0x16"), std::string::npos) << r.console;
+    const std::string screen = bochs::text_screen(r);
+    EXPECT_NE(screen.find("Booting from Floppy...\n\nNot a system disk: this floppy holds the "
+                          "fwkit upgrade files.\nReplace it with a system disk and press any "
+                          "key.\n"),
+              std::string::npos)
+        << screen;
+}
+
 } // namespace
