@@ -26,8 +26,10 @@ void show_usage_text(FILE* to);
 // Its version line and the maker's notice, on `to`.
 void show_version_text(FILE* to);
 
-// Returns unless argv holds exactly one argument, --help or --version; then
-// prints the answer and ends the program with exit code 0 (host only).
+// The first call of every program's main. Returns unless argv holds exactly
+// one argument, --help or --version; then prints the answer and ends the
+// program with exit code 0 (host only). On the host it also ignores SIGXFSZ,
+// so that a write beyond the file size limit fails as on a full disk.
 void answer_host_options(int argc, char** argv);
 
 #endif
