@@ -59,18 +59,28 @@ bool LockedFile::open(const char* path, FileProblem* problem) {
         }
         // Another run may have replaced the file while this one waited. (The
         // name is followed as openat follows it, so that the loop ends even
-        // where the name has since become a link.)
-        if (fstatat(dir_fd_, name_.c_str(), &named, 0) == 0 && same_inode(held, named)) {
-            fd_ = fd;
-            return true;
+        // where the name has since become a link.) A name that is gone is
+        // opened again, which tells; any other failure is told here.
+        if (fstatat(dir_fd_, name_.c_str(), &named, 0) == 0) {
+            if (same_inode(held, named)) {
+                fd_ = fd;
+                return true;
+            }
+        } else if (errno != ENOENT) {
+            const int error = errno;
+            ::close(fd);
+            return file_problem(problem, file_action_text(FileAction::open), error);
         }
         ::close(fd);
     }
 }
 
-uint64_t LockedFile::size() const {
+bool LockedFile::size(uint64_t* bytes, FileProblem* problem) const {
     struct stat st;
-    return fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    if (fstat(fd_, &st) != 0)
+        return file_problem(problem, file_action_text(FileAction::read), errno);
+    *bytes = static_cast<uint64_t>(st.st_size);
+    return true;
 }
 
 bool LockedFile::read(uint8_t* data, size_t n, FileProblem* problem) const {
