@@ -5,11 +5,11 @@ makes one system call fail (or delivers SIGKILL or SIGINT on it), and every
 run is held to what a user who trusts the kit with the only copy of a file
 expects of it.
 
-    fault_sweep.py BIN_DIR SOURCE_DIR [--job NAME]... [--keep DIR] [--list]
+    fault_sweep.py BIN_DIR SOURCE_DIR [--job NAME]... [--kind KIND]... [--all] [--list]
 
-For each job the sweep first runs it cleanly twice (the old state, the new
-one, and the new one again) and once under strace to list the system calls
-that it makes. Then, for every chosen occurrence of every call (the rule is
+For each job the sweep first runs it cleanly under strace, which lists the
+system calls that it makes and gives the new state of its targets, and once
+more from there (a second run's state and exit code). Then, for every chosen occurrence of every call (the rule is
 in choose_occurrences), it runs the job in a fresh copy of its scene with
 
   error    the call failing with each errno that fits it (ERRORS below);
@@ -27,7 +27,8 @@ and checks:
   - a failed run names the cause on standard error (the injected errno's
     text);
   - ports.log never ends in the middle of a line, and speaker.wav is a whole
-    wave file whose header matches its length;
+    wave file whose header matches its length (except after SIGKILL: no
+    program can finish a file then, and the next run writes it afresh);
   - a following normal run succeeds.
 
 It prints how many points it tried per job and kind and each finding with
@@ -412,11 +413,13 @@ class Sweep:
             found += self.follow_up(job, base, scene, completed)
         finally:
             scene.remove()
-        argv, env = self.command(job, scene)
-        shown = "strace %s %s" % (" ".join(spec), " ".join(argv[1:]) or "")
-        return [(gap, "%s %s %s: %s   [%s%s]" % (job.name, kind, error or "", text,
-                                                os.path.basename(argv[0]),
-                                                shown[len("strace"):])) for gap, text in found]
+        # The run as a shell line, $W standing for the scene's directory.
+        repro = " ".join(["%s=%s" % kv for kv in sorted(job.env.items())] + ["strace"] + spec +
+                         [job.program] + job.args)
+        if job.stdin:
+            repro += " < " + os.path.basename(job.stdin)
+        return [(gap, "%s %s %s: %s   [%s]" % (job.name, kind, error or "", text, repro))
+                for gap, text in found]
 
 
 def occurrences(trace):
@@ -514,6 +517,7 @@ def main():
     ap.add_argument("--kind", action="append", choices=ALL_KINDS, help="only this kind")
     ap.add_argument("--workers", type=int, default=os.cpu_count() or 4)
     ap.add_argument("--list", action="store_true", help="print the points, run none")
+    ap.add_argument("--all", action="store_true", help="print every finding of a known gap too")
     opts = ap.parse_args()
     why = can_trace()
     if why:
@@ -550,13 +554,14 @@ def main():
     # The table of points and findings.
     print("Occurrences tried: every one of a call made at most 16 times; of a call made more "
           "often the first 8, the last 8 and those on a target.")
-    print("%-14s %8s %8s %8s %8s %8s %9s" % ("job", *kinds, "total", "findings"))
+    columns = kinds + ["total", "findings"]
+    print("%-14s" % "job" + "".join("%9s" % c for c in columns))
     total = 0
     for job in chosen:
         row = [tried.get((job.name, k), 0) for k in kinds]
         total += sum(row)
-        hits = sum(1 for f in findings if f[0] == job.name)
-        print("%-14s %8s %8s %8s %8s %8d %9d" % (job.name, *row, sum(row), hits))
+        row += [sum(row), sum(1 for f in findings if f[0] == job.name)]
+        print("%-14s" % job.name + "".join("%9d" % n for n in row))
     print("%d points" % total)
     hard = [f for f in findings if f[2] is None or f[2] not in gaps]
     soft = [f for f in findings if f[2] is not None and f[2] in gaps]
@@ -567,12 +572,16 @@ def main():
         by_gap.setdefault(gap, []).append(text)
     for gap in sorted(by_gap):
         print("known gap %s: %d findings, e.g. %s" % (gap, len(by_gap[gap]), by_gap[gap][0]))
-    stale = sorted(g for g in gaps if g not in by_gap)
+        if opts.all:
+            for text in by_gap[gap][1:]:
+                print("    " + text)
+    # (Only a full sweep can tell that a gap is gone.)
+    full_run = not opts.job and not opts.kind
+    stale = sorted(g for g in gaps if g not in by_gap) if full_run else []
     for gap in stale:
         print("STALE: known gap %s no longer shows up: remove it from %s" %
               (gap, os.path.basename(KNOWN_GAPS_FILE)))
-    full_run = not opts.job and not opts.kind
-    return 1 if hard or (stale and full_run) else 0
+    return 1 if hard or stale else 0
 
 
 if __name__ == "__main__":
