@@ -59,17 +59,10 @@ bool LockedFile::open(const char* path, FileProblem* problem) {
         }
         // Another run may have replaced the file while this one waited. (The
         // name is followed as openat follows it, so that the loop ends even
-        // where the name has since become a link.) A name that is gone is
-        // opened again, which tells; any other failure is told here.
-        if (fstatat(dir_fd_, name_.c_str(), &named, 0) == 0) {
-            if (same_inode(held, named)) {
-                fd_ = fd;
-                return true;
-            }
-        } else if (errno != ENOENT) {
-            const int error = errno;
-            ::close(fd);
-            return file_problem(problem, file_action_text(FileAction::open), error);
+        // where the name has since become a link.)
+        if (fstatat(dir_fd_, name_.c_str(), &named, 0) == 0 && same_inode(held, named)) {
+            fd_ = fd;
+            return true;
         }
         ::close(fd);
     }
