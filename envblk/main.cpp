@@ -177,7 +177,14 @@ int export_lines(int count, char** names) {
 
 int set_variable(int, char** args) {
     const char* name = checked_name(args[0]);
-    check_env(get_environment(&env));
+    // Every entry of the name goes, not only the first that set_env_var
+    // deletes: a second one left behind would be what get and the programs
+    // see once the first is gone.
+    size_t held = 0;
+    for (const Entry& e : read_entries())
+        held += e.has_equals && e.name == name;
+    for (; held > 1; held--)
+        delete_env_var(&env, name);
     check_env(set_env_var(&env, name, args[1]));
     check_env(put_environment(env));
     return kDone;

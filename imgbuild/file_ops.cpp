@@ -33,10 +33,13 @@ FILE* open_for_reading(const RunState& run, const char* name) {
 }
 
 // Size and start of the load module of an EXE file.
-void examine_exe(const RunState& run, FILE* file, int32_t* image_size, int32_t* start_offset) {
+void examine_exe(const RunState& run, const char* name, FILE* file, int32_t* image_size,
+                 int32_t* start_offset) {
     unsigned char raw[10];
-    if (fread(raw, 1, sizeof raw, file) < sizeof raw)
+    if (fread(raw, 1, sizeof raw, file) < sizeof raw) {
+        file_stream_cause(name, file);
         fatal(run, "Cannot read EXE header\n");
+    }
     ExeHeader header;
     header.signature = le16(raw);
     header.last_page_size = le16(raw + 2);
@@ -54,12 +57,14 @@ void examine_exe(const RunState& run, FILE* file, int32_t* image_size, int32_t* 
 
 // Length of a plain file. Lengths beyond 31 bits fit no window; they are
 // kept at the largest size so that the size check refuses them.
-int32_t examine_bin(const RunState& run, FILE* file) {
+int32_t examine_bin(const RunState& run, const char* name, FILE* file) {
     long length = -1;
     if (fseek(file, 0, SEEK_END) == 0)
         length = ftell(file);
-    if (length < 0)
+    if (length < 0) {
+        file_cause(name, FileAction::read);
         fatal(run, "Cannot read file\n");
+    }
     return length > 0x7FFFFFFFL ? 0x7FFFFFFF : static_cast<int32_t>(length);
 }
 } // namespace
@@ -73,9 +78,9 @@ void load_file(RunState& run, int file_type, const char* name, int32_t address) 
     FILE* file = open_for_reading(run, name);
     int32_t image_size = 0, start_offset = 0;
     if (file_type == kTokenExe)
-        examine_exe(run, file, &image_size, &start_offset);
+        examine_exe(run, name, file, &image_size, &start_offset);
     else
-        image_size = examine_bin(run, file);
+        image_size = examine_bin(run, name, file);
     if (address < run.buffer_origin || address > window_last(run))
         fatal(run, "Address out of range.\n");
     int32_t available = address_add(address_sub(window_last(run), address), 1);
@@ -92,12 +97,16 @@ void load_file(RunState& run, int file_type, const char* name, int32_t address) 
         printf("Starting at buffer address 0x%lx\n",
                static_cast<unsigned long>(static_cast<uint32_t>(address)));
     }
-    if (fseek(file, start_offset, SEEK_SET) != 0)
+    if (fseek(file, start_offset, SEEK_SET) != 0) {
+        file_cause(name, FileAction::read);
         fatal(run, "Cannot read file\n");
+    }
     // One request: the platform moves the bytes in the pieces it can.
     const size_t wanted = image_size > 0 ? static_cast<size_t>(image_size) : 0;
-    if (wanted > 0 && image_buffer_read(file, offset, wanted) < wanted)
+    if (wanted > 0 && image_buffer_read(file, offset, wanted) < wanted) {
+        file_stream_cause(name, file);
         fatal(run, "Cannot read file\n");
+    }
     fclose(file);
 }
 

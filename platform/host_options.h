@@ -62,7 +62,9 @@ void warn_every_argument(int argc, char** argv);
 
 // Answers --help or --version as the only argument and ends the program
 // with exit code 0; otherwise checks the arguments and returns. From here
-// on, standard output is checked when the program ends (host only).
+// on, standard output is checked when the program ends (host only). On the
+// host it also ignores SIGXFSZ, so that a write beyond the file size limit
+// fails as on a full disk.
 void answer_host_options(int argc, char** argv);
 
 #endif

@@ -11,7 +11,8 @@
 // Reads the next piece of standard input into buf: characters up to and
 // including the next line end, but at most max of them. Returns the number of
 // characters stored (no terminator is added), 0 at the end of the input, -1
-// when the stream reports a read error.
+// when the stream reports a read error (host: after one line on standard
+// error that names the input and the system's reason).
 int text_input_read(char* buf, int max);
 
 // Chooses where the text comes from, from the words of the command line

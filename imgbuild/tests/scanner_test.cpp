@@ -201,7 +201,10 @@ TEST(ImgbuildScanner, ReadErrorEndsTheRun) {
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(blackbox::read_file(dir.path + "/err"), "fgets() in flex scanner failed\n");
+    // The host names the cause first; the scanner's own line follows.
+    EXPECT_EQ(blackbox::read_file(dir.path + "/err"),
+              "imgbuild: standard input: cannot be read: Is a directory\n"
+              "fgets() in flex scanner failed\n");
 }
 
 } // namespace

@@ -97,7 +97,12 @@ bool load_storage() {
         warn(problem.wrong, problem.error);
         return false;
     }
-    const uint64_t size = storage.file.size();
+    uint64_t size = 0;
+    if (!storage.file.size(&size, &problem)) {
+        warn(problem.wrong, problem.error);
+        storage.file.close();
+        return false;
+    }
     if (size / kRecordBytes > kMaxSlots) {
         char wrong[96];
         std::snprintf(wrong, sizeof wrong, "holds %llu bytes, more than %llu slots of 2048 bytes",

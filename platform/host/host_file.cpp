@@ -10,6 +10,14 @@
 namespace {
 // As the kernel's limit on links followed while resolving one name.
 const int kMaxLinks = 40;
+
+// Clears O_NONBLOCK once the open has not waited; -1 with errno when the
+// flags cannot be had or set (never sets the flags from a failed F_GETFL).
+int blocking_again(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags < 0 ? -1 : fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
 } // namespace
 
 bool file_problem(FileProblem* problem, const char* wrong, int error) {
@@ -28,8 +36,9 @@ int open_regular_file(int dir_fd, const char* name, struct stat* st, FileProblem
         file_problem(problem, file_action_text(FileAction::open), errno);
     } else if (!S_ISREG(st->st_mode)) {
         file_problem(problem, not_regular_text(st->st_mode), 0);
+    } else if (blocking_again(fd) != 0) {
+        file_problem(problem, file_action_text(FileAction::open), errno);
     } else {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return fd;
     }
     close(fd);
@@ -40,9 +49,16 @@ int open_for_writing(const char* path, int flags, struct stat* st) {
     const int fd = open(path, O_WRONLY | flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0)
         return -1;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (fstat(fd, st) != 0)
         st->st_mode = 0;
+    // A regular file never blocks, so only a FIFO or device needs the flag
+    // cleared; where that fails, nothing has been created or emptied.
+    if (!S_ISREG(st->st_mode) && blocking_again(fd) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
     return fd;
 }
 

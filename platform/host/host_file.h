@@ -30,8 +30,9 @@ int open_regular_file(int dir_fd, const char* name, struct stat* st, FileProblem
 
 // Opens path for writing (O_WRONLY | flags: O_APPEND or O_TRUNC, O_CREAT
 // with mode 0666) without waiting for a reader where it is a FIFO (ENXIO
-// instead); blocking again once open. *st is what fstat says of it (st_mode
-// 0 where it cannot say). The descriptor, or -1 with errno. Async-signal-safe.
+// instead); blocking again once open (a regular file never blocks). *st is
+// what fstat says of it (st_mode 0 where it cannot say). The descriptor, or
+// -1 with errno. Async-signal-safe.
 int open_for_writing(const char* path, int flags, struct stat* st);
 
 // The file that path finally names: path itself, or where it is a symbolic

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Host binding of platform/host_options.h: --help and --version, the
-// arguments a program does not use, and standard output checked at the end.
+// arguments a program does not use, standard output checked at the end, and
+// the start-up that every host program shares.
 #include "platform/host_options.h"
 #include "platform/host/host_warning.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +61,10 @@ void warn_every_argument(int argc, char** argv) {
 }
 
 void answer_host_options(int argc, char** argv) {
+    // A write beyond the file size limit (ulimit -f) fails with EFBIG, told
+    // and handled as any other failed write, instead of killing the program
+    // with SIGXFSZ half-way through a replacement.
+    std::signal(SIGXFSZ, SIG_IGN);
     on_exit(check_standard_output, nullptr);
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         show_help();

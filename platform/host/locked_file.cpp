@@ -68,9 +68,12 @@ bool LockedFile::open(const char* path, FileProblem* problem) {
     }
 }
 
-uint64_t LockedFile::size() const {
+bool LockedFile::size(uint64_t* bytes, FileProblem* problem) const {
     struct stat st;
-    return fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    if (fstat(fd_, &st) != 0)
+        return file_problem(problem, file_action_text(FileAction::read), errno);
+    *bytes = static_cast<uint64_t>(st.st_size);
+    return true;
 }
 
 bool LockedFile::read(uint8_t* data, size_t n, FileProblem* problem) const {

@@ -49,8 +49,9 @@ class LockedFile {
     // Lets go of the file and its lock (the program's end does it too).
     void close();
 
-    // The size of the locked file now, in bytes.
-    uint64_t size() const;
+    // The size of the locked file now, in bytes. False with *problem when
+    // the system cannot say (a failed fstat is no empty file).
+    bool size(uint64_t* bytes, FileProblem* problem) const;
     // Reads the first n bytes. False with *problem when they cannot be read.
     bool read(uint8_t* data, size_t n, FileProblem* problem) const;
     // Replaces the whole content by size bytes in one step, keeping the lock.

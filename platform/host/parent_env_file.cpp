@@ -62,7 +62,12 @@ bool open_block() {
 ParentEnvStatus parent_env_fetch(uint8_t** copy, uint16_t* size) {
     if (!open_block())
         return ParentEnvStatus::not_found;
-    const uint64_t n = block.file.size();
+    uint64_t n = 0;
+    FileProblem problem;
+    if (!block.file.size(&n, &problem)) {
+        host_warning(block.subject.c_str(), problem.wrong, problem.error);
+        return ParentEnvStatus::not_found;
+    }
     if (n < 1 || n > kMaxEnvBlockBytes) {
         char wrong[64];
         std::snprintf(wrong, sizeof wrong, "holds %llu bytes, not 1 to 32768",
@@ -75,7 +80,6 @@ ParentEnvStatus parent_env_fetch(uint8_t** copy, uint16_t* size) {
         host_warning(block.subject.c_str(), "cannot be copied into memory", ENOMEM);
         return ParentEnvStatus::no_memory;
     }
-    FileProblem problem;
     if (!block.file.read(bytes, n, &problem)) {
         host_warning(block.subject.c_str(), problem.wrong, problem.error);
         std::free(bytes);

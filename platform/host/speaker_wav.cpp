@@ -30,18 +30,22 @@ void report(int err, const char* left) {
 }
 
 // A write failed: the file is left as a whole wave file of the sound so far,
-// or removed, and nothing more is recorded.
+// or removed, or emptied, and nothing more is recorded. Where even that
+// fails, the line says that the file is incomplete.
 void give_up(int err) {
     const char* left = "the sound is not recorded";
-    if (wav_regular && stated >= 0 && ftruncate(wav_fd, kHeaderBytes + stated) == 0) {
+    struct stat link;
+    if (!wav_regular) {
+        // A device or FIFO: nothing stays to disagree with a header.
+    } else if (stated >= 0 && ftruncate(wav_fd, kHeaderBytes + stated) == 0) {
         left = "it holds the sound up to there";
-    } else if (wav_regular && ftruncate(wav_fd, 0) == 0) {
-        struct stat link;
-        // A link stays; the empty file it leads to is no wave file to keep.
-        if (lstat(wav_path, &link) == 0 && S_ISREG(link.st_mode) && unlink(wav_path) == 0)
-            left = "it is removed";
-        else
-            left = "it is left empty";
+    } else if (lstat(wav_path, &link) == 0 && S_ISREG(link.st_mode) && unlink(wav_path) == 0) {
+        // (A link stays; the file it leads to is emptied below.)
+        left = "it is removed";
+    } else if (ftruncate(wav_fd, 0) == 0) {
+        left = "it is left empty";
+    } else {
+        left = "it is incomplete: its header does not match its length";
     }
     close(wav_fd);
     wav_fd = -1;

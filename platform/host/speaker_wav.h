@@ -6,8 +6,9 @@
 // The header's sizes are brought up to date after each append, so the file is
 // a complete wave file whenever the program ends. A write that fails (a full
 // disk, a device in the file's place) is reported on standard error, the
-// file is cut back to the last complete state (or removed when there is none)
-// and nothing more is recorded: the file never disagrees with its header.
+// file is cut back to the last complete state (or removed when there is none
+// or it cannot be cut) and nothing more is recorded: the file never disagrees
+// with its header, unless even the removal fails, which the line then says.
 #ifndef FWKIT_PLATFORM_HOST_SPEAKER_WAV_H
 #define FWKIT_PLATFORM_HOST_SPEAKER_WAV_H
 

@@ -16,7 +16,8 @@
 #include "platform/host/host_warning.h"
 
 namespace {
-int g_fd = 0; // standard input, or the file text_input_choose() opened
+int g_fd = 0;                          // standard input, or the file text_input_choose() opened
+const char* g_name = "standard input"; // as a message names it
 unsigned char g_raw[4096];
 ssize_t g_fill = 0, g_pos = 0;
 bool g_ended = false; // end of file or Ctrl-Z seen: nothing more is read
@@ -30,8 +31,11 @@ int raw_peek() {
         do
             n = read(g_fd, g_raw, sizeof g_raw);
         while (n < 0 && errno == EINTR);
-        if (n < 0)
+        if (n < 0) {
+            host_warning(g_name, file_action_text(FileAction::read), errno);
+            g_ended = true; // told once; nothing more is read
             return -2;
+        }
         if (n == 0) {
             g_ended = true;
             return -1;
@@ -60,6 +64,7 @@ void open_named(const char* name) {
         std::exit(255);
     }
     g_fd = fileno(file); // read raw, as standard input is; open to the end
+    g_name = name;
 }
 } // namespace
 

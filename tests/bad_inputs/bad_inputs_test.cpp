@@ -94,6 +94,7 @@ struct Row {
     std::string err;
     // In args, out and err $BLK, $NV and $FILES stand for the scene's block
     // and nvram paths and its folder of update files.
+    blackbox::ResourceLimit limit = {}; // e.g. a file size limit below the file's size
 };
 
 std::string substitute(std::string text, const Scene& s) {
@@ -405,6 +406,28 @@ std::vector<Row> rows() {
          "ucload: $MACHINE/ports.log: cannot be appended to: No space left on device; the port "
          "log ends here\n"
          "ucload: $NV: cannot be written to the end: No space left on device\n"});
+    // A file size limit (ulimit -f) below the file's size: the write fails as
+    // on a full disk, with SIGXFSZ at its default.
+    add({"nvram_beyond_the_file_size_limit",
+         "ucload",
+         {},
+         Needs::nothing,
+         [=](Scene& s) { machine_with(s, nvram); },
+         255,
+         service_error("BIOS Update Function cannot write NVRAM"),
+         "ucload: $NV: cannot be written to the end: File too large\n",
+         {RLIMIT_FSIZE, 2048}});
+    add({"block_beyond_the_file_size_limit",
+         "fwkit-envblk",
+         {"set", "A", "1"},
+         Needs::nothing,
+         // The limit holds for the run's standard error too: room for its lines.
+         [](Scene& s) { block_at(s, blackbox::block({"PATH=C:\\"}, 4096)); },
+         4,
+         "",
+         "fwkit-envblk: FWKIT_ENVBLK=$BLK: cannot be written to the end: File too large\n"
+         "fwkit-envblk: FWKIT_ENVBLK=$BLK: Cannot write back environment block\n",
+         {RLIMIT_FSIZE, 1024}});
     return t;
 }
 
@@ -453,6 +476,7 @@ TEST_P(BadInput, SaysWhatAndLosesNothing) {
         run.files = {{"ZOK.BIN", kUpdate}};
     run.env.push_back("FWKIT_ENVBLK=" + s.block);
     run.machine = s.machine;
+    run.limit = row.limit;
     blackbox::Result r = blackbox::run(run);
 
     EXPECT_FALSE(r.timed_out);

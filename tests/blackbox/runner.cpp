@@ -165,8 +165,10 @@ Result run(const Run& job) {
         dup2(out, 1);
         dup2(err, 2);
         setpgid(0, 0);
+        // SIGXFSZ at its default, as a user's shell leaves it: what a write
+        // beyond RLIMIT_FSIZE does to the program is the program's own doing.
+        signal(SIGXFSZ, SIG_DFL);
         if (job.limit.resource >= 0) {
-            signal(SIGXFSZ, SIG_IGN);
             const rlimit limit = {job.limit.value, job.limit.value};
             setrlimit(job.limit.resource, &limit);
         }

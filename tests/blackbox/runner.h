@@ -39,8 +39,9 @@ struct Run {
     // Run as user and group nobody when the tests run as root, so that file
     // permissions hold as they do for a user (the run's files become nobody's).
     bool unprivileged = false;
-    // A limit for the program, with SIGXFSZ ignored so that a write beyond
-    // RLIMIT_FSIZE fails as on a full disk.
+    // A limit for the program. SIGXFSZ is at its default in every run, as in
+    // a user's shell, so a program that does not ignore it dies of a write
+    // beyond RLIMIT_FSIZE.
     ResourceLimit limit;
     // Called with the working directory once the files are in it and before
     // they become nobody's: to set their modes, make directories, ...
