@@ -358,8 +358,12 @@ class Sweep:
             if job.record is None or os.path.basename(job.record) not in told:
                 found.append((None, "exit code %d with an old or partial result" % code))
         elif code is not None and code > 0 and code != base["code"] and cause:
-            # The dynamic loader's own message names the step that failed.
-            if cause not in told and not (code == 127 and told):
+            # The dynamic loader's own message names the step that failed. A
+            # write of standard output that failed before the final flush
+            # leaves only stdio's error flag, no reason: the line names the
+            # output that failed.
+            output_told = "standard output: cannot be written" in told
+            if cause not in told and not (code == 127 and told) and not output_told:
                 found.append((None, "exit code %d without the cause (%s) on standard error: %r"
                               % (code, cause, told[-300:])))
         left = scene.names(job) - base["names"]
