@@ -50,7 +50,7 @@ bool temp_name_beside(const char* name, int k, char* out, size_t size) {
 OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t size) {
     // Each failure names its cause (on the host) before anything else runs.
     if (!file_final_name(name, target, sizeof target)) {
-        file_cause(name, FileAction::open_for_writing);
+        file_cause(name, FileAction::follow_link);
         return OutputStatus::cannot_open;
     }
     const FileKind kind = file_kind(target);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "imgbuild/tests/imgbuild_case.h"
+#include "tests/blackbox/protected_links.h"
 
 namespace imgbuild_test {
 namespace {
@@ -266,6 +267,54 @@ TEST(ImgbuildFiles, OutputThroughSymbolicLinksReplacesTheirTarget) {
         }
         for (const char* dir : {"", "a", "b"})
             EXPECT_FALSE(fs::exists(root + dir + "/IMGBUILD.$$$")) << dir;
+    }
+}
+
+// OUTPUT follows a link only where the kernel lets this run follow it: a
+// link that another user planted in a sticky world-writable directory,
+// leading to a file of root's, is refused and the file stays as it was;
+// root's own link there, and another user's link in a directory that is not
+// sticky, still lead to the file they name.
+TEST(ImgbuildFiles, OutputFollowsALinkOnlyWhereTheKernelWould) {
+    namespace fs = std::filesystem;
+    if (const std::string why = blackbox::protected_links_unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    struct LinkCase {
+        const char* name;
+        bool sticky;       // the link's directory is as /tmp is
+        bool root_planted; // the link is root's, not nobody's
+        bool refused;
+    };
+    const LinkCase cases[] = {
+        {"another user's link in a sticky directory", true, false, true},
+        {"root's own link in a sticky directory", true, true, false},
+        {"another user's link in a directory that is not sticky", false, false, false},
+    };
+    const std::string old = pattern(1000, 9);
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        blackbox::TempDir tmp;
+        const std::string victim = tmp.path + "/victim.bin", dir = tmp.path + "/shared";
+        blackbox::write_file(victim, old);
+        fs::create_directory(dir);
+        if (c.sticky)
+            blackbox::make_sticky_dir(dir);
+        const std::string link = dir + "/out.bin";
+        if (c.root_planted)
+            fs::create_symlink(victim, link);
+        else
+            blackbox::plant_foreign_link(victim, link);
+        blackbox::Run job;
+        job.program = "imgbuild";
+        job.stdin_data = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"" + link + "\"\n";
+        blackbox::Result r = blackbox::run(job);
+        EXPECT_EQ(r.exit_code, c.refused ? 255 : 0);
+        EXPECT_EQ(r.err, c.refused ? "imgbuild: " + link + ": " + blackbox::kProtectedLinkRefused +
+                                         "\n" + fatal_on(3, "Cannot open file.")
+                                   : "");
+        EXPECT_EQ(blackbox::read_file(victim), c.refused ? old : "AB");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path), fs::directory_iterator()), 2);
     }
 }
 

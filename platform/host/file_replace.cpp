@@ -39,7 +39,9 @@ FileKind file_kind(const char* name) {
 }
 
 bool file_final_name(const char* name, char* out, size_t size) {
-    const std::string path = link_target(name);
+    std::string path;
+    if (!follow_links(name, &path))
+        return false;
     if (path.size() + 1 > size) {
         errno = ENAMETOOLONG;
         return false;
@@ -87,6 +89,8 @@ bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
     const bool ok = replace_file(dir_fd, name.c_str(), how, &failure);
     close(dir_fd);
     if (!ok) {
+        split_path(target, &dir, &name);
+        tell_leftover(dir, failure);
         *failed = failure.step;
         errno = failure.error;
     }

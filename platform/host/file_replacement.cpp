@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/host/file_replacement.h"
+#include "platform/host/host_warning.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -24,7 +26,8 @@ int create_beside(int dir_fd, const Replacement& how, int mode, std::string* tem
     for (int k = 0; k < how.tries; ++k) {
         if (!how.temp_name(k, temp))
             continue;
-        const int fd = openat(dir_fd, temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd =
+            openat(dir_fd, temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST) {
@@ -45,6 +48,16 @@ int lock_now(int fd) {
 
 } // namespace
 
+void tell_leftover(const std::string& dir, const ReplacementFailure& failure) {
+    if (failure.leftover.empty())
+        return;
+    const int error = errno;
+    const std::string path = (dir == "/" ? "" : dir) + "/" + failure.leftover;
+    host_warning(path.c_str(), "the new file cannot be removed after the failure",
+                 failure.leftover_error);
+    errno = error;
+}
+
 std::string random_short_name() {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[6];
@@ -64,29 +77,101 @@ std::string random_short_name() {
     return name;
 }
 
+namespace {
+
+// What name holds now, not followed: *st, true; false with errno ENOENT
+// where it holds nothing, other errors as the system gives them.
+bool name_holds(int dir_fd, const char* name, struct stat* st) {
+    return fstatat(dir_fd, name, st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The old file's bits, as a write over it in place would have kept them; its
+// owner too where the system allows it (a run as root on a user's file).
+// Where it does not (EPERM: not the owner's run), the new file is the
+// running user's, without the set-id bits. False with errno on any other
+// failure.
+bool keep_mode(int fd, const struct stat& old) {
+    if (fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    if (old.st_uid == geteuid() && old.st_gid == getegid())
+        return true;
+    if (fchown(fd, old.st_uid, old.st_gid) == 0)
+        return true;
+    return errno == EPERM && fchmod(fd, old.st_mode & 0777) == 0;
+}
+
+// Puts the new file temp in name's place: over the old file where there
+// was one (still the inode *old, checked just before), where there was
+// none only as long as there still is none (RENAME_NOREPLACE, where the
+// file system has it).
+bool take_place(int dir_fd, const char* temp, const char* name, const struct stat* old,
+                FileAction* step) {
+    struct stat now;
+    *step = FileAction::changed;
+    if (old) {
+        if (!name_holds(dir_fd, name, &now)) {
+            if (errno != ENOENT)
+                *step = FileAction::examine;
+            else
+                errno = 0;
+            return false;
+        }
+        if (now.st_dev != old->st_dev || now.st_ino != old->st_ino) {
+            errno = 0;
+            return false;
+        }
+        *step = FileAction::replace;
+        return renameat(dir_fd, temp, dir_fd, name) == 0;
+    }
+    *step = FileAction::replace;
+    if (renameat2(dir_fd, temp, dir_fd, name, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST) {
+        *step = FileAction::changed;
+        errno = 0;
+        return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (name_holds(dir_fd, name, &now)) {
+        *step = FileAction::changed;
+        errno = 0;
+        return false;
+    }
+    if (errno != ENOENT) {
+        *step = FileAction::examine;
+        return false;
+    }
+    return renameat(dir_fd, temp, dir_fd, name) == 0;
+}
+
+} // namespace
+
 bool replace_file(int dir_fd, const char* name, const Replacement& how,
                   ReplacementFailure* failure) {
+    failure->leftover.clear();
+    failure->leftover_error = 0;
+    // The name is not followed: the caller resolved its links, so a link
+    // here now was put in meanwhile, and is not to be written through.
     struct stat old;
-    const bool had_old = fstatat(dir_fd, name, &old, 0) == 0;
+    const bool had_old = name_holds(dir_fd, name, &old);
+    if (!had_old && errno != ENOENT)
+        return fail(failure, FileAction::examine, errno);
+    if (had_old && !S_ISREG(old.st_mode))
+        return fail(failure, FileAction::changed, 0);
     std::string temp;
-    const int fd = create_beside(dir_fd, how, had_old ? 0600 : 0666, &temp, failure);
+    const int fd = create_beside(dir_fd, how, had_old ? 0600 : how.new_mode, &temp, failure);
     if (fd < 0)
         return false;
-    if (had_old) {
-        // The old file's bits, as a write over it in place would have kept
-        // them; its owner too where the system allows it (a run as root on a
-        // user's file). Where it does not, the new file is the running
-        // user's, without the set-id bits.
-        fchmod(fd, old.st_mode & 07777);
-        if ((old.st_uid != geteuid() || old.st_gid != getegid()) &&
-            fchown(fd, old.st_uid, old.st_gid) != 0)
-            fchmod(fd, old.st_mode & 0777);
-    }
     // Closed before the rename where it is not kept: a failed close is a
     // write that did not reach the file.
     bool open = true;
-    FileAction step = FileAction::write;
-    bool ok = how.write(fd) && fsync(fd) == 0;
+    FileAction step = FileAction::keep_mode;
+    bool ok = !had_old || keep_mode(fd, old);
+    if (ok) {
+        step = FileAction::write;
+        ok = how.write(fd) && fsync(fd) == 0;
+    }
     if (ok && how.kept_fd) {
         step = FileAction::lock;
         ok = lock_now(fd) == 0;
@@ -95,13 +180,14 @@ bool replace_file(int dir_fd, const char* name, const Replacement& how,
         open = false;
         ok = close(fd) == 0;
     }
-    if (ok) {
-        step = FileAction::replace;
-        ok = renameat(dir_fd, temp.c_str(), dir_fd, name) == 0;
-    }
+    if (ok)
+        ok = take_place(dir_fd, temp.c_str(), name, had_old ? &old : nullptr, &step);
     if (!ok) {
         fail(failure, step, errno);
-        unlinkat(dir_fd, temp.c_str(), 0);
+        if (unlinkat(dir_fd, temp.c_str(), 0) != 0) {
+            failure->leftover = temp;
+            failure->leftover_error = errno;
+        }
         if (open)
             close(fd);
         return false;

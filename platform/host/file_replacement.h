@@ -7,8 +7,11 @@
 // lets it), is written and synced (fsync) before it is renamed over the
 // target, and the directory is synced after the rename. A replacement that
 // fails leaves the old file as it was and removes the new one. The callers
-// have followed the target's links already, so a link stays a link and now
-// leads to the new contents.
+// have followed the target's links already (follow_links of
+// platform/host/host_file.h), so a link stays a link and now leads to the
+// new contents; the target's own name is never followed here: a link or
+// other file put there since, or an old file that is no longer the one
+// examined at the start, fails the replacement (FileAction::changed).
 #ifndef FWKIT_PLATFORM_HOST_FILE_REPLACEMENT_H
 #define FWKIT_PLATFORM_HOST_FILE_REPLACEMENT_H
 
@@ -18,8 +21,13 @@
 #include "platform/file_cause.h"
 
 struct ReplacementFailure {
-    FileAction step; // create_beside, write, lock or replace
-    int error;       // the system's errno
+    // examine, changed, create_beside, keep_mode, write, lock or replace
+    FileAction step;
+    int error; // the system's errno (0: none to name)
+    // The new file where it could not be removed after the failure ("" where
+    // it was), with the system's reason.
+    std::string leftover;
+    int leftover_error = 0;
 };
 
 struct Replacement {
@@ -32,12 +40,22 @@ struct Replacement {
     // Where given, the new file is locked (flock LOCK_EX) before it takes the
     // target's place and kept open and locked: *kept_fd then holds it.
     int* kept_fd = nullptr;
+    // The permission bits of a new file where there is no old one (less the
+    // umask).
+    int new_mode = 0666;
 };
 
 // Replaces name, a regular file of the directory dir_fd or no file yet, as
-// above. False with *failure when it failed.
+// above. Every result of the system's calls is checked: only ENOENT means
+// that there is no old file, and a failure to keep its permission bits fails
+// the replacement. False with *failure when it failed.
 bool replace_file(int dir_fd, const char* name, const Replacement& how,
                   ReplacementFailure* failure);
+
+// One line on standard error naming failure's leftover new file (in the
+// directory dir, a path) and why it could not be removed; nothing where
+// there is none. errno stays as it was.
+void tell_leftover(const std::string& dir, const ReplacementFailure& failure);
 
 // Eight lower-case letters and digits ("fw" and six random ones): a name
 // that no file of a directory is expected to have.

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "tests/blackbox/protected_links.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace blackbox {
+
+const char kProtectedLinkRefused[] =
+    "is a link that the kernel's protected-links rule does not let this user follow (in a sticky "
+    "world-writable directory, it belongs to neither this user nor the directory's owner): "
+    "Permission denied";
+
+std::string protected_links_unavailable() {
+    if (geteuid() != 0)
+        return "not root: a link of another user's cannot be planted";
+    std::ifstream sysctl("/proc/sys/fs/protected_symlinks");
+    int value = -1;
+    if (!(sysctl >> value))
+        return "/proc/sys/fs/protected_symlinks cannot be read";
+    if (value != 1)
+        return "fs.protected_symlinks is " + std::to_string(value) +
+               ", not 1 (as Debian sets it): the kernel follows every link";
+    return "";
+}
+
+void make_sticky_dir(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    if (chmod(dir.c_str(), 01777) != 0)
+        throw std::runtime_error("chmod " + dir);
+}
+
+void plant_foreign_link(const std::string& target, const std::string& at) {
+    std::filesystem::create_symlink(target, at);
+    if (lchown(at.c_str(), 65534, 65534) != 0)
+        throw std::runtime_error("lchown " + at);
+}
+
+} // namespace blackbox
