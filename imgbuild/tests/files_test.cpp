@@ -174,15 +174,19 @@ TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
     std::vector<ModeFile> taken = all_temp_names_taken(0644);
     std::vector<ModeFile> keep_and_taken = taken;
     keep_and_taken.push_back({"keep.bin", old, 0200});
-    Files keep_and_taken_after = contents_of(keep_and_taken);
+    Files keep_and_taken_replaced = contents_of(keep_and_taken);
+    keep_and_taken_replaced["keep.bin"] = std::string(16, '\0');
     Files users_temp_kept = {{"IMGBUILD.$$$", "mine, write-only"}, {"o.bin", window}};
     const DirCase cases[] = {
-        {.name = "a write-only file, every temporary name taken: the file stays",
+        // Ten names taken (by the user's files, or left by killed runs) never
+        // stop the output for good: the new file takes a name of its own.
+        {.name = "a write-only file, every temporary name taken: a name of its own",
          .script = "BUFFER 0 16\nOUTPUT \"keep.bin\"\n",
          .given = keep_and_taken,
-         .exit_code = 255,
-         .err = cause("keep.bin", kNoTemp, "File exists") + fatal_on(2, "Cannot open file."),
-         .files = keep_and_taken_after},
+         .err = "imgbuild: keep.bin: every name for its new file is taken, the first by "
+                "IMGBUILD.$$$ (left by a run that could not remove it?); the new file takes a "
+                "name of its own instead\n",
+         .files = keep_and_taken_replaced},
         {.name = "a user's write-only file under the temporary name is passed by",
          .script = std::string(kFill) + "OUTPUT \"o.bin\"\n",
          .given = {{"IMGBUILD.$$$", "mine, write-only", 0200}},

@@ -70,6 +70,8 @@ bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
         return true;
     };
     how.tries = candidates;
+    how.own_names_after = true;
+    how.dir = dir;
     how.write = [&](int fd) {
         const int copy = dup(fd);
         FILE* file = copy < 0 ? nullptr : fdopen(copy, "wb");
@@ -89,8 +91,6 @@ bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
     const bool ok = replace_file(dir_fd, name.c_str(), how, &failure);
     close(dir_fd);
     if (!ok) {
-        split_path(target, &dir, &name);
-        tell_leftover(dir, failure);
         *failed = failure.step;
         errno = failure.error;
     }

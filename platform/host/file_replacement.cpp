@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/host/file_replacement.h"
 #include "platform/host/host_warning.h"
+#include "platform/host/new_file_guard.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,20 +21,43 @@ bool fail(ReplacementFailure* failure, FileAction step, int error) {
     return false;
 }
 
-// The first free candidate, created exclusively; -1 with *failure.
-int create_beside(int dir_fd, const Replacement& how, int mode, std::string* temp,
-                  ReplacementFailure* failure) {
-    for (int k = 0; k < how.tries; ++k) {
-        if (!how.temp_name(k, temp))
+// Names of its own tried for the new file where every candidate is taken.
+const int kOwnNameTries = 100;
+
+// name of the directory as the messages name it.
+std::string shown(const Replacement& how, const std::string& name) {
+    if (how.dir == ".")
+        return name;
+    return (how.dir == "/" ? "" : how.dir) + "/" + name;
+}
+
+// The first free candidate (then, where how says so, the first free name of
+// its own), created exclusively and never through a link; -1 with *failure.
+int create_beside(int dir_fd, const char* target, const Replacement& how, int mode,
+                  std::string* temp, ReplacementFailure* failure) {
+    std::string first_taken;
+    const int tries = how.tries + (how.own_names_after ? kOwnNameTries : 0);
+    for (int k = 0; k < tries; ++k) {
+        if (k < how.tries ? !how.temp_name(k, temp) : (*temp = random_short_name(), false))
             continue;
         const int fd =
             openat(dir_fd, temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0)
+        if (fd >= 0) {
+            if (k >= how.tries) {
+                const std::string wrong = "every name for its new file is taken, the first by " +
+                                          first_taken +
+                                          " (left by a run that could not remove it?)";
+                host_warning(shown(how, target).c_str(), wrong.c_str(), 0,
+                             "the new file takes a name of its own instead");
+            }
             return fd;
+        }
         if (errno != EEXIST) {
             fail(failure, FileAction::create_beside, errno);
             return -1;
         }
+        if (first_taken.empty())
+            first_taken = *temp;
     }
     fail(failure, FileAction::create_beside, EEXIST);
     return -1;
@@ -47,16 +71,6 @@ int lock_now(int fd) {
 }
 
 } // namespace
-
-void tell_leftover(const std::string& dir, const ReplacementFailure& failure) {
-    if (failure.leftover.empty())
-        return;
-    const int error = errno;
-    const std::string path = (dir == "/" ? "" : dir) + "/" + failure.leftover;
-    host_warning(path.c_str(), "the new file cannot be removed after the failure",
-                 failure.leftover_error);
-    errno = error;
-}
 
 std::string random_short_name() {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -149,8 +163,6 @@ bool take_place(int dir_fd, const char* temp, const char* name, const struct sta
 
 bool replace_file(int dir_fd, const char* name, const Replacement& how,
                   ReplacementFailure* failure) {
-    failure->leftover.clear();
-    failure->leftover_error = 0;
     // The name is not followed: the caller resolved its links, so a link
     // here now was put in meanwhile, and is not to be written through.
     struct stat old;
@@ -160,9 +172,12 @@ bool replace_file(int dir_fd, const char* name, const Replacement& how,
     if (had_old && !S_ISREG(old.st_mode))
         return fail(failure, FileAction::changed, 0);
     std::string temp;
-    const int fd = create_beside(dir_fd, how, had_old ? 0600 : how.new_mode, &temp, failure);
+    NewFileGuard guard;
+    const int fd = create_beside(dir_fd, name, how, had_old ? 0600 : how.new_mode, &temp, failure);
     if (fd < 0)
         return false;
+    const std::string temp_path = shown(how, temp);
+    guard.watch(dir_fd, temp.c_str(), temp_path.c_str());
     // Closed before the rename where it is not kept: a failed close is a
     // write that did not reach the file.
     bool open = true;
@@ -180,18 +195,24 @@ bool replace_file(int dir_fd, const char* name, const Replacement& how,
         open = false;
         ok = close(fd) == 0;
     }
+    const int error = errno;
+    guard.hold();
+    errno = error;
     if (ok)
         ok = take_place(dir_fd, temp.c_str(), name, had_old ? &old : nullptr, &step);
     if (!ok) {
         fail(failure, step, errno);
-        if (unlinkat(dir_fd, temp.c_str(), 0) != 0) {
-            failure->leftover = temp;
-            failure->leftover_error = errno;
-        }
+        // (ENOENT: a signal's handler that the program had removed it.)
+        if (unlinkat(dir_fd, temp.c_str(), 0) != 0 && errno != ENOENT)
+            host_warning(temp_path.c_str(), "the new file cannot be removed after the failure",
+                         errno, "it is left behind");
         if (open)
             close(fd);
+        guard.release();
+        errno = failure->error;
         return false;
     }
+    guard.release();
     if (how.kept_fd)
         *how.kept_fd = fd;
     const int dir = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

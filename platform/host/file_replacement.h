@@ -24,10 +24,6 @@ struct ReplacementFailure {
     // examine, changed, create_beside, keep_mode, write, lock or replace
     FileAction step;
     int error; // the system's errno (0: none to name)
-    // The new file where it could not be removed after the failure ("" where
-    // it was), with the system's reason.
-    std::string leftover;
-    int leftover_error = 0;
 };
 
 struct Replacement {
@@ -35,6 +31,12 @@ struct Replacement {
     // directory; false to pass over candidate k.
     std::function<bool(int k, std::string* name)> temp_name;
     int tries;
+    // Where every candidate is taken (by files of the user's, or left by runs
+    // that were killed), names of its own (random_short_name) are tried
+    // next, after a line that names the first file in the way.
+    bool own_names_after = false;
+    // The directory as the messages name it (a path).
+    std::string dir;
     // Writes the new contents to the new file; false with errno set.
     std::function<bool(int fd)> write;
     // Where given, the new file is locked (flock LOCK_EX) before it takes the
@@ -46,16 +48,13 @@ struct Replacement {
 };
 
 // Replaces name, a regular file of the directory dir_fd or no file yet, as
-// above. Every result of the system's calls is checked: only ENOENT means
-// that there is no old file, and a failure to keep its permission bits fails
-// the replacement. False with *failure when it failed.
+// above. SIGINT, SIGTERM and SIGHUP that end the program while the new file
+// exists remove it first (platform/host/new_file_guard.h); a new file that
+// cannot be removed after a failure is named on standard error. Every result of the system's calls
+// is checked: only ENOENT means that there is no old file, and a failure to keep its permission
+// bits fails the replacement. False with *failure when it failed.
 bool replace_file(int dir_fd, const char* name, const Replacement& how,
                   ReplacementFailure* failure);
-
-// One line on standard error naming failure's leftover new file (in the
-// directory dir, a path) and why it could not be removed; nothing where
-// there is none. errno stays as it was.
-void tell_leftover(const std::string& dir, const ReplacementFailure& failure);
 
 // Eight lower-case letters and digits ("fw" and six random ones): a name
 // that no file of a directory is expected to have.

@@ -156,9 +156,9 @@ bool LockedFile::put_in_place(const void* data, size_t size, int* fd, int new_mo
     // lock moves with the name.
     how.kept_fd = fd;
     how.new_mode = new_mode;
+    how.dir = dir_;
     ReplacementFailure failure;
     if (replace_file(dir_fd_, name_.c_str(), how, &failure))
         return true;
-    tell_leftover(dir_, failure);
     return file_problem(problem, file_action_text(failure.step), failure.error);
 }

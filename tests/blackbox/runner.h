@@ -41,6 +41,9 @@ struct Run {
     // A limit for the program, with SIGXFSZ ignored so that a write beyond
     // RLIMIT_FSIZE fails as on a full disk.
     ResourceLimit limit;
+    // A command that the program runs under (its first word a path), for
+    // instance strace with a fault to inject: {"/usr/bin/strace", "-e", ...}.
+    std::vector<std::string> wrapper;
     // Called with the working directory once the files are in it and before
     // they become nobody's: to set their modes, make directories, ...
     std::function<void(const std::string& dir)> prepare;
