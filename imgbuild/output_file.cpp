@@ -79,9 +79,9 @@ OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t siz
     if (file_replace_with(target, temp_name_beside, kTempCandidates, write_range, &range, &failed))
         return OutputStatus::ok;
     file_cause(target, failed);
-    // No new file, or one that cannot take the name: the file could not be
-    // created there.
-    if (failed == FileAction::create_beside ||
+    // No new file, or one that cannot take the name, or an old file that may
+    // not be written: the file could not be created there.
+    if (failed == FileAction::create_beside || failed == FileAction::protected_file ||
         (failed == FileAction::replace && kind == FileKind::absent))
         return OutputStatus::cannot_open;
     return OutputStatus::cannot_write;

@@ -27,6 +27,7 @@ enum class FileAction : unsigned char {
     examine,          // telling what is at its name now (host)
     changed,          // its name no longer holds what it held a moment ago (host)
     keep_mode,        // giving the new file the old one's permission bits or owner (host)
+    protected_file,   // writing another user's file that the kernel protects (host)
 };
 
 // Names the cause of the failure of the file call just made on path (host:

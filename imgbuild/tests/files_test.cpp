@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -281,7 +283,7 @@ TEST(ImgbuildFiles, OutputThroughSymbolicLinksReplacesTheirTarget) {
 // sticky, still lead to the file they name.
 TEST(ImgbuildFiles, OutputFollowsALinkOnlyWhereTheKernelWould) {
     namespace fs = std::filesystem;
-    if (const std::string why = blackbox::protected_links_unavailable(); !why.empty())
+    if (const std::string why = blackbox::kernel_rule_unavailable(); !why.empty())
         GTEST_SKIP() << why;
     struct LinkCase {
         const char* name;
@@ -319,6 +321,50 @@ TEST(ImgbuildFiles, OutputFollowsALinkOnlyWhereTheKernelWould) {
         EXPECT_EQ(blackbox::read_file(victim), c.refused ? old : "AB");
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path), fs::directory_iterator()), 2);
+    }
+}
+
+// Another user's file or FIFO in a sticky world-writable directory is not
+// written by a run of root's: the kernel does not let that run open it for
+// writing (with O_CREAT), and the replacement keeps to the same rule.
+TEST(ImgbuildFiles, OutputOverAnotherUsersFileInAStickyDirectoryIsRefused) {
+    for (const char* rule : {"protected_regular", "protected_fifos"})
+        if (const std::string why = blackbox::kernel_rule_unavailable(rule); !why.empty())
+            GTEST_SKIP() << why;
+    struct Planted {
+        const char* what;
+        bool fifo;
+        std::string told;
+    };
+    const Planted cases[] = {
+        {"a regular file", false, blackbox::kProtectedFileRefused},
+        {"a FIFO", true, "cannot be written: Permission denied"},
+    };
+    for (const Planted& c : cases) {
+        SCOPED_TRACE(c.what);
+        blackbox::TempDir tmp;
+        blackbox::make_sticky_dir(tmp.path + "/shared");
+        const std::string path = tmp.path + "/shared/out.bin";
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+        } else {
+            blackbox::plant_foreign_file(path, "theirs");
+        }
+        blackbox::Run job;
+        job.program = "imgbuild";
+        job.stdin_data = "BUFFER 0 2\nOUTPUT \"" + path + "\"\n";
+        job.timeout_seconds = 10;
+        blackbox::Result r = blackbox::run(job);
+        EXPECT_EQ(r.exit_code, 255);
+        EXPECT_EQ(r.err,
+                  "imgbuild: " + path + ": " + c.told + "\n" + fatal_on(2, "Cannot open file."));
+        if (!c.fifo) {
+            EXPECT_EQ(blackbox::read_file(path), "theirs");
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path + "/shared"),
+                                std::filesystem::directory_iterator()),
+                  1);
     }
 }
 

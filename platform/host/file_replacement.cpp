@@ -99,6 +99,27 @@ bool name_holds(int dir_fd, const char* name, struct stat* st) {
     return fstatat(dir_fd, name, st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// Whether the kernel's protected-regular rule (fs.protected_regular) refuses
+// this process an open for writing (with O_CREAT) of old, a file of the
+// directory dir_fd: the directory is sticky and world-writable (at level 2
+// also group-writable), and old belongs to neither this user nor the
+// directory's owner. A rename is never put to the rule, so it is put here:
+// the replacement writes no file that a write in place could not.
+bool protected_by_kernel(int dir_fd, const struct stat& old) {
+    const int fd = open("/proc/sys/fs/protected_regular", O_RDONLY | O_CLOEXEC);
+    char level = '0';
+    if (fd >= 0) {
+        if (read(fd, &level, 1) != 1)
+            level = '0';
+        close(fd);
+    }
+    struct stat dir;
+    if (level == '0' || fstat(dir_fd, &dir) != 0 || !(dir.st_mode & S_ISVTX) ||
+        old.st_uid == dir.st_uid || old.st_uid == geteuid())
+        return false;
+    return (dir.st_mode & S_IWOTH) || (level >= '2' && (dir.st_mode & S_IWGRP));
+}
+
 // The old file's bits, as a write over it in place would have kept them; its
 // owner too where the system allows it (a run as root on a user's file).
 // Where it does not (EPERM: not the owner's run), the new file is the
@@ -171,6 +192,8 @@ bool replace_file(int dir_fd, const char* name, const Replacement& how,
         return fail(failure, FileAction::examine, errno);
     if (had_old && !S_ISREG(old.st_mode))
         return fail(failure, FileAction::changed, 0);
+    if (had_old && protected_by_kernel(dir_fd, old))
+        return fail(failure, FileAction::protected_file, EACCES);
     std::string temp;
     NewFileGuard guard;
     const int fd = create_beside(dir_fd, name, how, had_old ? 0600 : how.new_mode, &temp, failure);

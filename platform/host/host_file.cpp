@@ -114,10 +114,14 @@ bool follow_links(const char* name, std::string* final) {
         const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
         if (fd >= 0) {
             const bool named = descriptor_path(fd, final);
-            const int error = errno;
             close(fd);
-            errno = error;
-            return named;
+            if (named)
+                return true;
+            // No /proc to ask: on from the link's text, which the kernel has
+            // just let this process follow.
+            if (link_text(path, &text))
+                path = link_leads_to(path, text);
+            continue;
         }
         if (errno != ENOENT)
             return false;

@@ -41,8 +41,9 @@ int open_for_writing(const char* path, int flags, struct stat* st);
 // the rules it applies to every open of this process (a link in a sticky
 // world-writable directory that belongs to neither this user nor the
 // directory's owner is refused where fs.protected_symlinks is on); the file
-// it reaches gives its full name (/proc/self/fd). Where the chain ends in a
-// name that does not exist yet, the last link's text gives that name. False,
+// it reaches gives its full name (/proc/self/fd; without /proc, the links'
+// texts). Where the chain ends in a name that does not exist yet, the last
+// link's text gives that name. False,
 // with errno, where the kernel refuses to follow a link.
 bool follow_links(const char* path, std::string* final);
 

@@ -90,6 +90,9 @@ const char* file_action_text(FileAction action) {
         return "was changed by another program while it was being replaced";
     case FileAction::keep_mode:
         return "the new file cannot be given the old one's permissions";
+    case FileAction::protected_file:
+        return "is another user's file in a sticky world-writable directory, which the kernel's "
+               "protected-regular rule does not let this user write";
     }
     return "cannot be used";
 }

@@ -17,6 +17,7 @@
 #include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -44,7 +45,7 @@ const std::string kFlashinvBanner = usage_texts::version_of(usage_texts::kFlashi
 const std::string kImage = "junk @(#)1.50\0"s;
 const std::string kBlock = blackbox::block({"PATH=C:\\", "MBVN=1.40"}, 256, '~');
 
-enum class Needs { nothing, permissions, full_fs, protected_links };
+enum class Needs { nothing, permissions, full_fs, protected_links, protected_files };
 
 // One scene: a directory with the block file (or what stands in its place),
 // the machine directory, the update file, and what each must hold after the
@@ -214,6 +215,15 @@ std::vector<Row> rows() {
          4,
          filever_out,
          "filever: FWKIT_ENVBLK=$BLK: is a character device, not a regular file\n"});
+    // A FIFO planted under the block's name: refused at once, never waited on.
+    add({"block_is_a_fifo",
+         "filever",
+         {},
+         Needs::nothing,
+         [](Scene& s) { ASSERT_EQ(mkfifo(s.block.c_str(), 0666), 0); },
+         4,
+         filever_out,
+         "filever: FWKIT_ENVBLK=$BLK: is a FIFO, not a regular file\n"});
     add({"block_0_bytes",
          "filever",
          {},
@@ -325,6 +335,21 @@ std::vector<Row> rows() {
                  (command == "set"s
                       ? "fwkit-envblk: FWKIT_ENVBLK=$BLK: Environment segment not found\n"
                       : "")});
+    // Another user's block file there is not written either, as the kernel
+    // would not let this run open it with O_CREAT.
+    add({"block_foreign_file_in_sticky_dir",
+         "filever",
+         {},
+         Needs::protected_files,
+         [](Scene& s) {
+             blackbox::make_sticky_dir(s.root.path + "/tmp");
+             s.block = s.root.path + "/tmp/envblk";
+             blackbox::plant_foreign_file(s.block, kBlock);
+             s.expect_bytes[s.block] = kBlock;
+         },
+         4,
+         kWait + kCannotWrite,
+         "filever: FWKIT_ENVBLK=$BLK: "s + blackbox::kProtectedFileRefused + "\n"});
     add({"block_own_link_in_sticky_dir",
          "fwkit-envblk",
          {"set", "B", "2"},
@@ -336,6 +361,24 @@ std::vector<Row> rows() {
          },
          0,
          "",
+         ""});
+    // A hard link that another user made to the block (a file of root's, in a
+    // directory of the user's) keeps the old bytes: the new block is a new
+    // inode, and the old one is never written.
+    add({"block_hard_linked",
+         "filever",
+         {},
+         Needs::nothing,
+         [](Scene& s) {
+             block_at(s, kBlock);
+             fs::create_directory(s.root.path + "/user");
+             fs::create_hard_link(s.block, s.root.path + "/user/planted");
+             s.expect_bytes[s.root.path + "/user/planted"] = kBlock;
+             s.expect_bytes[s.block] =
+                 blackbox::block({"PATH=C:\\", "MBVN=1.40", "MBDVN=1.50", "MBRCMD=Yes"}, 256, '~');
+         },
+         0,
+         kWait + "\r",
          ""});
     add({"block_foreign_link_in_open_dir",
          "filever",
@@ -512,8 +555,9 @@ TEST_P(BadInput, SaysWhatAndLosesNothing) {
         if (!why.empty())
             GTEST_SKIP() << why;
     }
-    if (row.needs == Needs::protected_links) {
-        const std::string why = blackbox::protected_links_unavailable();
+    if (row.needs == Needs::protected_links || row.needs == Needs::protected_files) {
+        const std::string why = blackbox::kernel_rule_unavailable(
+            row.needs == Needs::protected_links ? "protected_symlinks" : "protected_regular");
         if (!why.empty())
             GTEST_SKIP() << why;
     }
