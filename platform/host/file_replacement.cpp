@@ -225,7 +225,8 @@ bool replace_file(int dir_fd, const char* name, const Replacement& how,
         ok = take_place(dir_fd, temp.c_str(), name, had_old ? &old : nullptr, &step);
     if (!ok) {
         fail(failure, step, errno);
-        // (ENOENT: a signal's handler that the program had removed it.)
+        // (ENOENT: the guard's handler removed it already, and a handler of
+        // the program's own let the program go on.)
         if (unlinkat(dir_fd, temp.c_str(), 0) != 0 && errno != ENOENT)
             host_warning(temp_path.c_str(), "the new file cannot be removed after the failure",
                          errno, "it is left behind");
