@@ -50,7 +50,7 @@ bool temp_name_beside(const char* name, int k, char* out, size_t size) {
 OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t size) {
     // Each failure names its cause (on the host) before anything else runs.
     if (!file_final_name(name, target, sizeof target)) {
-        file_cause(name, FileAction::open_for_writing);
+        file_cause(name, FileAction::follow_link);
         return OutputStatus::cannot_open;
     }
     const FileKind kind = file_kind(target);
@@ -79,9 +79,9 @@ OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t siz
     if (file_replace_with(target, temp_name_beside, kTempCandidates, write_range, &range, &failed))
         return OutputStatus::ok;
     file_cause(target, failed);
-    // No new file, or one that cannot take the name: the file could not be
-    // created there.
-    if (failed == FileAction::create_beside ||
+    // No new file, or one that cannot take the name, or an old file that may
+    // not be written: the file could not be created there.
+    if (failed == FileAction::create_beside || failed == FileAction::protected_file ||
         (failed == FileAction::replace && kind == FileKind::absent))
         return OutputStatus::cannot_open;
     return OutputStatus::cannot_write;

@@ -23,6 +23,11 @@ enum class FileAction : unsigned char {
     write,            // writing, flushing or syncing its new contents
     replace,          // the new file taking the old one's place
     lock,             // taking its lock (host)
+    follow_link,      // following it, a symbolic link, to the file it names (host)
+    examine,          // telling what is at its name now (host)
+    changed,          // its name no longer holds what it held a moment ago (host)
+    keep_mode,        // giving the new file the old one's permission bits or owner (host)
+    protected_file,   // writing another user's file that the kernel protects (host)
 };
 
 // Names the cause of the failure of the file call just made on path (host:

@@ -28,8 +28,10 @@ FileKind file_kind(const char* name);
 
 // The name that a replacement of name must replace, into out (size bytes):
 // name itself, or on the host the file that a chain of symbolic links
-// finally names (so the links stay and their target is replaced). false
-// when it does not fit.
+// finally names, followed as the kernel follows them for this process (so
+// the links stay and their target is replaced). false, with errno, when the
+// kernel refuses to follow a link (the cause: FileAction::follow_link) or the
+// name does not fit.
 bool file_final_name(const char* name, char* out, size_t size);
 
 // The k-th candidate for the new file beside target (a name of target's
@@ -47,8 +49,11 @@ using WriteContentsFn = bool (*)(FILE* file, void* context);
 // name of the candidates temp_name gives (k from 0 to candidates - 1),
 // written, made durable (host: fsync), and then takes target's place with
 // target's permission bits. True when done. Otherwise *failed says which step
-// failed (FileAction::create_beside, write or replace) with errno still set
-// for file_cause; target is then as it was and the new file is gone.
+// failed (FileAction::create_beside, write or replace; on the host also
+// examine, changed and keep_mode) with errno still set for file_cause; target
+// is then as it was and the new file is gone. The host binding never follows
+// a link at target's own name: one found there (it was none when the name was
+// resolved) fails as changed.
 //
 // The host binding is the host's one file replacement
 // (platform/host/file_replacement.h): stat, openat with O_EXCL, fsync,

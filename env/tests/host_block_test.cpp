@@ -141,14 +141,15 @@ TEST_F(HostBlock, FailedWriteBackIsReportedAndLeavesTheOldBlock) {
     write_file(path, block({"A=1"}, 32));
     get();
     set("B", "2");
-    // The block's name now belongs to a directory: the replacing rename fails.
+    // The block's name now belongs to a directory: the replacement sees that
+    // the name no longer holds the block it read, and renames nothing.
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
     write_file(path + "/keep", "old");
     EXPECT_EXIT(end_with(put_environment(env)), testing::ExitedWithCode(4),
                 "^env_host_block_test: FWKIT_ENVBLK=" + path +
-                    ": the new file cannot take its place: Is a directory\nCannot write back "
-                    "environment block\n$");
+                    ": was changed by another program while it was being replaced\nCannot "
+                    "write back environment block\n$");
     EXPECT_EQ(read_file(path + "/keep"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
                             std::filesystem::directory_iterator()),

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "imgbuild/tests/imgbuild_case.h"
+#include "tests/blackbox/protected_links.h"
 
 namespace imgbuild_test {
 namespace {
@@ -173,15 +176,19 @@ TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
     std::vector<ModeFile> taken = all_temp_names_taken(0644);
     std::vector<ModeFile> keep_and_taken = taken;
     keep_and_taken.push_back({"keep.bin", old, 0200});
-    Files keep_and_taken_after = contents_of(keep_and_taken);
+    Files keep_and_taken_replaced = contents_of(keep_and_taken);
+    keep_and_taken_replaced["keep.bin"] = std::string(16, '\0');
     Files users_temp_kept = {{"IMGBUILD.$$$", "mine, write-only"}, {"o.bin", window}};
     const DirCase cases[] = {
-        {.name = "a write-only file, every temporary name taken: the file stays",
+        // Ten names taken (by the user's files, or left by killed runs) never
+        // stop the output for good: the new file takes a name of its own.
+        {.name = "a write-only file, every temporary name taken: a name of its own",
          .script = "BUFFER 0 16\nOUTPUT \"keep.bin\"\n",
          .given = keep_and_taken,
-         .exit_code = 255,
-         .err = cause("keep.bin", kNoTemp, "File exists") + fatal_on(2, "Cannot open file."),
-         .files = keep_and_taken_after},
+         .err = "imgbuild: keep.bin: every name for its new file is taken, the first by "
+                "IMGBUILD.$$$ (left by a run that could not remove it?); the new file takes a "
+                "name of its own instead\n",
+         .files = keep_and_taken_replaced},
         {.name = "a user's write-only file under the temporary name is passed by",
          .script = std::string(kFill) + "OUTPUT \"o.bin\"\n",
          .given = {{"IMGBUILD.$$$", "mine, write-only", 0200}},
@@ -266,6 +273,98 @@ TEST(ImgbuildFiles, OutputThroughSymbolicLinksReplacesTheirTarget) {
         }
         for (const char* dir : {"", "a", "b"})
             EXPECT_FALSE(fs::exists(root + dir + "/IMGBUILD.$$$")) << dir;
+    }
+}
+
+// OUTPUT follows a link only where the kernel lets this run follow it: a
+// link that another user planted in a sticky world-writable directory,
+// leading to a file of root's, is refused and the file stays as it was;
+// root's own link there, and another user's link in a directory that is not
+// sticky, still lead to the file they name.
+TEST(ImgbuildFiles, OutputFollowsALinkOnlyWhereTheKernelWould) {
+    namespace fs = std::filesystem;
+    if (const std::string why = blackbox::kernel_rule_unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    struct LinkCase {
+        const char* name;
+        bool sticky;       // the link's directory is as /tmp is
+        bool root_planted; // the link is root's, not nobody's
+        bool refused;
+    };
+    const LinkCase cases[] = {
+        {"another user's link in a sticky directory", true, false, true},
+        {"root's own link in a sticky directory", true, true, false},
+        {"another user's link in a directory that is not sticky", false, false, false},
+    };
+    const std::string old = pattern(1000, 9);
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        blackbox::TempDir tmp;
+        const std::string victim = tmp.path + "/victim.bin", dir = tmp.path + "/shared";
+        blackbox::write_file(victim, old);
+        fs::create_directory(dir);
+        if (c.sticky)
+            blackbox::make_sticky_dir(dir);
+        const std::string link = dir + "/out.bin";
+        if (c.root_planted)
+            fs::create_symlink(victim, link);
+        else
+            blackbox::plant_foreign_link(victim, link);
+        blackbox::Run job;
+        job.program = "imgbuild";
+        job.stdin_data = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"" + link + "\"\n";
+        blackbox::Result r = blackbox::run(job);
+        EXPECT_EQ(r.exit_code, c.refused ? 255 : 0);
+        EXPECT_EQ(r.err, c.refused ? "imgbuild: " + link + ": " + blackbox::kProtectedLinkRefused +
+                                         "\n" + fatal_on(3, "Cannot open file.")
+                                   : "");
+        EXPECT_EQ(blackbox::read_file(victim), c.refused ? old : "AB");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path), fs::directory_iterator()), 2);
+    }
+}
+
+// Another user's file or FIFO in a sticky world-writable directory is not
+// written by a run of root's: the kernel does not let that run open it for
+// writing (with O_CREAT), and the replacement keeps to the same rule.
+TEST(ImgbuildFiles, OutputOverAnotherUsersFileInAStickyDirectoryIsRefused) {
+    for (const char* rule : {"protected_regular", "protected_fifos"})
+        if (const std::string why = blackbox::kernel_rule_unavailable(rule); !why.empty())
+            GTEST_SKIP() << why;
+    struct Planted {
+        const char* what;
+        bool fifo;
+        std::string told;
+    };
+    const Planted cases[] = {
+        {"a regular file", false, blackbox::kProtectedFileRefused},
+        {"a FIFO", true, "cannot be written: Permission denied"},
+    };
+    for (const Planted& c : cases) {
+        SCOPED_TRACE(c.what);
+        blackbox::TempDir tmp;
+        blackbox::make_sticky_dir(tmp.path + "/shared");
+        const std::string path = tmp.path + "/shared/out.bin";
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+        } else {
+            blackbox::plant_foreign_file(path, "theirs");
+        }
+        blackbox::Run job;
+        job.program = "imgbuild";
+        job.stdin_data = "BUFFER 0 2\nOUTPUT \"" + path + "\"\n";
+        job.timeout_seconds = 10;
+        blackbox::Result r = blackbox::run(job);
+        EXPECT_EQ(r.exit_code, 255);
+        EXPECT_EQ(r.err,
+                  "imgbuild: " + path + ": " + c.told + "\n" + fatal_on(2, "Cannot open file."));
+        if (!c.fifo) {
+            EXPECT_EQ(blackbox::read_file(path), "theirs");
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path + "/shared"),
+                                std::filesystem::directory_iterator()),
+                  1);
     }
 }
 

@@ -2,6 +2,7 @@
 // Host binding of platform/file_cause.h: one line on standard error in the
 // shape of platform/host/host_warning.h.
 #include "platform/file_cause.h"
+#include "platform/host/host_file.h"
 #include "platform/host/host_warning.h"
 
 #include <sys/stat.h>
@@ -22,7 +23,10 @@ void warn(const char* path, const char* wrong, int error, const char* instead) {
 
 void file_cause(const char* path, FileAction action, const char* instead) {
     const int error = errno;
-    warn(path, file_action_text(action), error, instead);
+    warn(path,
+         action == FileAction::follow_link ? link_refused_text(path, error)
+                                           : file_action_text(action),
+         error, instead);
 }
 
 void file_stream_cause(const char* path, FILE* file, const char* instead) {

@@ -39,7 +39,9 @@ FileKind file_kind(const char* name) {
 }
 
 bool file_final_name(const char* name, char* out, size_t size) {
-    const std::string path = link_target(name);
+    std::string path;
+    if (!follow_links(name, &path))
+        return false;
     if (path.size() + 1 > size) {
         errno = ENAMETOOLONG;
         return false;
@@ -68,6 +70,8 @@ bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
         return true;
     };
     how.tries = candidates;
+    how.own_names_after = true;
+    how.dir = dir;
     how.write = [&](int fd) {
         const int copy = dup(fd);
         FILE* file = copy < 0 ? nullptr : fdopen(copy, "wb");

@@ -82,6 +82,17 @@ const char* file_action_text(FileAction action) {
         return "the new file cannot take its place";
     case FileAction::lock:
         return "cannot be locked";
+    case FileAction::follow_link:
+        return "is a link that cannot be followed";
+    case FileAction::examine:
+        return "cannot be examined";
+    case FileAction::changed:
+        return "was changed by another program while it was being replaced";
+    case FileAction::keep_mode:
+        return "the new file cannot be given the old one's permissions";
+    case FileAction::protected_file:
+        return "is another user's file in a sticky world-writable directory, which the kernel's "
+               "protected-regular rule does not let this user write";
     }
     return "cannot be used";
 }

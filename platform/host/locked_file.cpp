@@ -26,6 +26,12 @@ int lock(int fd) {
 // Names tried for the new file before giving up.
 const int kTempTries = 100;
 
+// Rounds in which the target's name turns out to have become a link before
+// the open gives up (ELOOP).
+const int kRounds = 40;
+
+const char kCannotCreate[] = "cannot be created";
+
 } // namespace
 
 LockedFile::~LockedFile() {
@@ -42,29 +48,42 @@ void LockedFile::close() {
 
 bool LockedFile::open(const char* path, FileProblem* problem) {
     close();
-    std::string dir;
-    split_path(link_target(path), &dir, &name_);
-    dir_fd_ = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd_ < 0)
-        return file_problem(problem, file_action_text(FileAction::open), errno);
-    for (;;) {
+    // Each round resolves path afresh: a replacement by another run, or a
+    // name that became a link, sends the next round to what path names now.
+    for (int links_met = 0;;) {
+        std::string final;
+        if (!follow_links(path, &final))
+            return file_problem(problem, link_refused_text(path, errno), errno);
+        split_path(final, &dir_, &name_);
+        dir_fd_ = ::open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir_fd_ < 0)
+            return file_problem(problem, file_action_text(FileAction::open), errno);
         struct stat held, named;
-        const int fd = open_regular_file(dir_fd_, name_.c_str(), &held, problem);
-        if (fd < 0)
-            return false;
-        if (lock(fd) != 0) {
+        // The final name is never followed: it was no link a moment ago.
+        const int fd = open_regular_file(dir_fd_, name_.c_str(), &held, problem, O_NOFOLLOW);
+        if (fd < 0) {
+            if (problem->error != ELOOP || ++links_met > kRounds)
+                return false;
+        } else if (lock(fd) != 0) {
             const int error = errno;
             ::close(fd);
             return file_problem(problem, file_action_text(FileAction::lock), error);
+        } else if (fstatat(dir_fd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0) {
+            // Another run may have replaced the file while this one waited.
+            if (same_inode(held, named)) {
+                fd_ = fd;
+                return true;
+            }
+            ::close(fd);
+        } else if (errno != ENOENT) {
+            const int error = errno;
+            ::close(fd);
+            return file_problem(problem, file_action_text(FileAction::open), error);
+        } else {
+            ::close(fd);
         }
-        // Another run may have replaced the file while this one waited. (The
-        // name is followed as openat follows it, so that the loop ends even
-        // where the name has since become a link.)
-        if (fstatat(dir_fd_, name_.c_str(), &named, 0) == 0 && same_inode(held, named)) {
-            fd_ = fd;
-            return true;
-        }
-        ::close(fd);
+        ::close(dir_fd_);
+        dir_fd_ = -1;
     }
 }
 
@@ -94,6 +113,44 @@ bool LockedFile::replace(const void* data, size_t size, FileProblem* problem) {
     if (faccessat(dir_fd_, name_.c_str(), W_OK, AT_EACCESS) != 0)
         return file_problem(problem, file_action_text(FileAction::open_for_writing), errno);
     int fd = -1;
+    if (!put_in_place(data, size, &fd, 0, problem))
+        return false;
+    // The new inode is locked and in place: let go of the old one.
+    ::close(fd_);
+    fd_ = fd;
+    return true;
+}
+
+bool LockedFile::create(const char* path, const void* data, size_t size, FileProblem* problem) {
+    close();
+    for (;;) {
+        std::string final;
+        if (!follow_links(path, &final))
+            return file_problem(problem, link_refused_text(path, errno), errno);
+        struct stat st;
+        if (lstat(final.c_str(), &st) == 0)
+            return open(path, problem) && replace(data, size, problem);
+        // Only a name that is not there is one to create.
+        if (errno != ENOENT)
+            return file_problem(problem, file_action_text(FileAction::examine), errno);
+        split_path(final, &dir_, &name_);
+        dir_fd_ = ::open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir_fd_ < 0)
+            return file_problem(problem, kCannotCreate, errno);
+        if (put_in_place(data, size, &fd_, 0600, problem))
+            return true;
+        // No file at all could be made in the directory.
+        if (problem->wrong == file_action_text(FileAction::create_beside))
+            problem->wrong = kCannotCreate;
+        // Another run made the file meanwhile: it is replaced under its lock.
+        if (problem->wrong != file_action_text(FileAction::changed))
+            return false;
+        close();
+    }
+}
+
+bool LockedFile::put_in_place(const void* data, size_t size, int* fd, int new_mode,
+                              FileProblem* problem) {
     Replacement how;
     how.temp_name = [](int, std::string* name) {
         *name = random_short_name();
@@ -103,12 +160,11 @@ bool LockedFile::replace(const void* data, size_t size, FileProblem* problem) {
     how.write = [data, size](int to) { return write_all(to, data, size); };
     // The new inode is locked before it is in place (kept_fd), so that the
     // lock moves with the name.
-    how.kept_fd = &fd;
+    how.kept_fd = fd;
+    how.new_mode = new_mode;
+    how.dir = dir_;
     ReplacementFailure failure;
-    if (!replace_file(dir_fd_, name_.c_str(), how, &failure))
-        return file_problem(problem, file_action_text(failure.step), failure.error);
-    // The new inode is locked and in place: let go of the old one.
-    ::close(fd_);
-    fd_ = fd;
-    return true;
+    if (replace_file(dir_fd_, name_.c_str(), how, &failure))
+        return true;
+    return file_problem(problem, file_action_text(failure.step), failure.error);
 }

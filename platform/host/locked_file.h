@@ -4,9 +4,11 @@
 // program ends, so that runs in parallel on the same file take turns and no
 // run's result is lost.
 //
-// Links: the file is the target of the name, resolved once when it is opened;
-// the replacement goes beside the target and is renamed over it, so a link
-// stays a link and now points at the new content.
+// Links: the file is the target of the name, resolved when it is opened as
+// the kernel resolves links for this process (follow_links of
+// platform/host/host_file.h: a link that the kernel refuses to follow is
+// refused); the replacement goes beside the target and is renamed over it,
+// so a link stays a link and now points at the new content.
 //
 // Lock scheme. The lock is flock(LOCK_EX) on the inode that the target name
 // holds, taken before the first read. A replacement swaps a new inode in
@@ -45,6 +47,11 @@ class LockedFile {
     // waits while another run holds it. False with *problem when the file
     // cannot be had.
     bool open(const char* path, FileProblem* problem);
+    // As open, then replace, where path names a file; where it names none
+    // (or a link to none), a new file of mode 0600 (less the umask) holding
+    // the size bytes takes the name, locked, and only while the name is
+    // still free: a failure leaves no file. False with *problem.
+    bool create(const char* path, const void* data, size_t size, FileProblem* problem);
     bool is_open() const { return fd_ >= 0; }
     // Lets go of the file and its lock (the program's end does it too).
     void close();
@@ -59,7 +66,12 @@ class LockedFile {
     bool replace(const void* data, size_t size, FileProblem* problem);
 
   private:
+    // Replaces the target (or makes it, mode new_mode where none) with the
+    // new file, locked, into *fd.
+    bool put_in_place(const void* data, size_t size, int* fd, int new_mode, FileProblem* problem);
+
     int dir_fd_ = -1;  // the target's directory
+    std::string dir_;  // its path, for the messages
     std::string name_; // the target's name in it
     int fd_ = -1;      // the target's inode, locked
 };

@@ -15,9 +15,6 @@
 #include "platform/host/host_warning.h"
 #include "platform/host/locked_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -104,19 +101,15 @@ bool parent_env_store(const uint8_t* copy, uint16_t size) {
 }
 
 bool parent_env_create(uint16_t size) {
-    // The lock is taken on an inode, so a new block starts as an empty file;
-    // O_CREAT without O_TRUNC leaves an existing block alone until it is
-    // replaced whole below.
-    if (const char* path = std::getenv("FWKIT_ENVBLK"); path != nullptr && *path != 0) {
-        const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0) {
-            host_warning((std::string("FWKIT_ENVBLK=") + path).c_str(), "cannot be created", errno);
-            return false;
-        }
-        ::close(fd);
-    }
-    if (!open_block())
-        return false;
+    const char* path = std::getenv("FWKIT_ENVBLK");
+    if (path == nullptr || *path == 0)
+        return open_block(); // which names what is wrong
+    block.file.close();
+    block.subject = std::string("FWKIT_ENVBLK=") + path;
     const std::vector<uint8_t> zeros(size, 0);
-    return parent_env_store(zeros.data(), size);
+    FileProblem problem;
+    if (block.file.create(path, zeros.data(), size, &problem))
+        return true;
+    host_warning(block.subject.c_str(), problem.wrong, problem.error);
+    return false;
 }

@@ -8,13 +8,16 @@
 // Rows that need file permissions to hold drop the capabilities that let
 // root pass them (for the programs only: the test still reads every file);
 // rows that need a full file system mount a small tmpfs in a mount namespace
-// of the test's own. Where either cannot be had the row is skipped, saying why.
+// of the test's own; rows with a link that another user planted in a sticky
+// world-writable directory need root and the kernel's protected-links rule.
+// Where any of these cannot be had the row is skipped, saying why.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "tests/blackbox/private_tmpfs.h"
+#include "tests/blackbox/protected_links.h"
 #include "tests/blackbox/runner.h"
 #include "tests/cases/usage_texts.h"
 #include "ucload/tests/ucload_machine.h"
@@ -41,7 +45,7 @@ const std::string kFlashinvBanner = usage_texts::version_of(usage_texts::kFlashi
 const std::string kImage = "junk @(#)1.50\0"s;
 const std::string kBlock = blackbox::block({"PATH=C:\\", "MBVN=1.40"}, 256, '~');
 
-enum class Needs { nothing, permissions, full_fs };
+enum class Needs { nothing, permissions, full_fs, protected_links, protected_files };
 
 // One scene: a directory with the block file (or what stands in its place),
 // the machine directory, the update file, and what each must hold after the
@@ -150,6 +154,22 @@ void machine_with(Scene& s, const std::string& nvram_bytes, int mode = 0644) {
     s.keep(s.nvram, nvram_bytes, mode);
 }
 
+// *at becomes a link to root's file `victim` (holding bytes) that user
+// nobody planted in the sticky world-writable directory dir, or where
+// planted_by_root is true, root's own link there.
+void link_in_sticky_dir(Scene& s, const std::string& dir, std::string* at, const std::string& bytes,
+                        bool planted_by_root = false) {
+    const std::string victim = s.root.path + "/victim";
+    s.keep(victim, bytes);
+    blackbox::make_sticky_dir(dir);
+    *at = dir + "/" + fs::path(*at).filename().string();
+    if (planted_by_root)
+        fs::create_symlink(victim, *at);
+    else
+        blackbox::plant_foreign_link(victim, *at);
+    s.expect_links[*at] = victim;
+}
+
 // The rows. Block rows run filever (one flashinv row shows the other writer);
 // update-file and nvram rows run ucload on a machine whose slot 1 holds an
 // older update for its processor, with ZOK.BIN in its working directory.
@@ -196,6 +216,15 @@ std::vector<Row> rows() {
          4,
          filever_out,
          "filever: FWKIT_ENVBLK=$BLK: is a character device, not a regular file\n"});
+    // A FIFO planted under the block's name: refused at once, never waited on.
+    add({"block_is_a_fifo",
+         "filever",
+         {},
+         Needs::nothing,
+         [](Scene& s) { ASSERT_EQ(mkfifo(s.block.c_str(), 0666), 0); },
+         4,
+         filever_out,
+         "filever: FWKIT_ENVBLK=$BLK: is a FIFO, not a regular file\n"});
     add({"block_0_bytes",
          "filever",
          {},
@@ -275,6 +304,98 @@ std::vector<Row> rows() {
         machine_with(s, nvram);
         fs::create_directories(s.files + "/dir");
     };
+    // Links that the kernel refuses to follow are refused: the file they lead
+    // to stays as it was. Those it follows still work.
+    const std::string refused = "FWKIT_ENVBLK=$BLK: "s + blackbox::kProtectedLinkRefused + "\n";
+    auto foreign_block = [](Scene& s) {
+        link_in_sticky_dir(s, s.root.path + "/tmp", &s.block, kBlock);
+        fs::create_directories(s.machine);
+    };
+    add({"block_foreign_link_in_sticky_dir",
+         "filever",
+         {},
+         Needs::protected_links,
+         foreign_block,
+         4,
+         filever_out,
+         "filever: " + refused});
+    add({"block_foreign_link_in_sticky_dir_flashinv",
+         "flashinv",
+         {},
+         Needs::protected_links,
+         foreign_block,
+         4,
+         kFlashinvBanner + "Environment segment not found",
+         "flashinv: " + refused});
+    for (const char* command : {"set", "create"})
+        add({"block_foreign_link_in_sticky_dir_envblk_"s + command, "fwkit-envblk",
+             command == "set"s ? std::vector<std::string>{"set", "PWNED", "yes"}
+                               : std::vector<std::string>{"create", "256"},
+             Needs::protected_links, foreign_block, 4, "",
+             "fwkit-envblk: " + refused +
+                 (command == "set"s
+                      ? "fwkit-envblk: FWKIT_ENVBLK=$BLK: Environment segment not found\n"
+                      : "")});
+    // Another user's block file there is not written either, as the kernel
+    // would not let this run open it with O_CREAT.
+    add({"block_foreign_file_in_sticky_dir",
+         "filever",
+         {},
+         Needs::protected_files,
+         [](Scene& s) {
+             blackbox::make_sticky_dir(s.root.path + "/tmp");
+             s.block = s.root.path + "/tmp/envblk";
+             blackbox::plant_foreign_file(s.block, kBlock);
+             s.expect_bytes[s.block] = kBlock;
+         },
+         4,
+         kWait + kCannotWrite,
+         "filever: FWKIT_ENVBLK=$BLK: "s + blackbox::kProtectedFileRefused + "\n"});
+    add({"block_own_link_in_sticky_dir",
+         "fwkit-envblk",
+         {"set", "B", "2"},
+         Needs::protected_links,
+         [](Scene& s) {
+             link_in_sticky_dir(s, s.root.path + "/tmp", &s.block, kBlock, true);
+             s.expect_bytes[s.root.path + "/victim"] =
+                 blackbox::block({"PATH=C:\\", "MBVN=1.40", "B=2"}, 256, '~');
+         },
+         0,
+         "",
+         ""});
+    // A hard link that another user made to the block (a file of root's, in a
+    // directory of the user's) keeps the old bytes: the new block is a new
+    // inode, and the old one is never written.
+    add({"block_hard_linked",
+         "filever",
+         {},
+         Needs::nothing,
+         [](Scene& s) {
+             block_at(s, kBlock);
+             fs::create_directory(s.root.path + "/user");
+             fs::create_hard_link(s.block, s.root.path + "/user/planted");
+             s.expect_bytes[s.root.path + "/user/planted"] = kBlock;
+             s.expect_bytes[s.block] =
+                 blackbox::block({"PATH=C:\\", "MBVN=1.40", "MBDVN=1.50", "MBRCMD=Yes"}, 256, '~');
+         },
+         0,
+         kWait + "\r",
+         ""});
+    add({"block_foreign_link_in_open_dir",
+         "filever",
+         {},
+         Needs::protected_links,
+         [](Scene& s) {
+             const std::string victim = s.root.path + "/victim";
+             blackbox::write_file(victim, kBlock);
+             blackbox::plant_foreign_link(victim, s.block);
+             s.expect_links[s.block] = victim;
+             s.expect_bytes[victim] =
+                 blackbox::block({"PATH=C:\\", "MBVN=1.40", "MBDVN=1.50", "MBRCMD=Yes"}, 256, '~');
+         },
+         0,
+         kWait + "\r",
+         ""});
     add({"update_file_is_a_directory",
          "ucload",
          {"-F:$FILES/dir"},
@@ -352,6 +473,17 @@ std::vector<Row> rows() {
          0,
          "",
          ""});
+    add({"nvram_foreign_link_in_sticky_dir",
+         "ucload",
+         {},
+         Needs::protected_links,
+         [=](Scene& s) {
+             machine_without_nvram(s);
+             link_in_sticky_dir(s, s.machine, &s.nvram, nvram);
+         },
+         255,
+         service_error("Bios Update Function Not Implemented or not in Real Mode"),
+         "ucload: $NV: "s + blackbox::kProtectedLinkRefused + "\n"});
     add({"nvram_links_to_dev_full",
          "ucload",
          {},
@@ -443,6 +575,12 @@ TEST_P(BadInput, SaysWhatAndLosesNothing) {
     Scene s;
     if (row.needs == Needs::permissions) {
         const std::string why = obey_permissions();
+        if (!why.empty())
+            GTEST_SKIP() << why;
+    }
+    if (row.needs == Needs::protected_links || row.needs == Needs::protected_files) {
+        const std::string why = blackbox::kernel_rule_unavailable(
+            row.needs == Needs::protected_links ? "protected_symlinks" : "protected_regular");
         if (!why.empty())
             GTEST_SKIP() << why;
     }

@@ -121,8 +121,13 @@ Result run(const Run& job) {
     // around the test need (search path, sanitizer settings).
     std::vector<std::string> env;
     for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* v = std::getenv(keep))
+        if (const char* v = std::getenv(keep); v && (job.wrapper.empty() || keep[0] != 'A'))
             env.push_back(std::string(keep) + "=" + v);
+    // The leak check cannot stop the threads of a program that is traced.
+    if (!job.wrapper.empty()) {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
+    }
     if (job.with_envblk)
         env.push_back("FWKIT_ENVBLK=" + blk_path);
     if (!job.machine.empty())
@@ -132,6 +137,8 @@ Result run(const Run& job) {
 
     const std::string prog = program_path(job.program);
     std::vector<char*> argv, envp;
+    for (const std::string& w : job.wrapper)
+        argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(const_cast<char*>(prog.c_str()));
     for (const std::string& a : job.args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -175,7 +182,7 @@ Result run(const Run& job) {
         if (drop_root &&
             (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(127);
-        execve(prog.c_str(), argv.data(), envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;

@@ -43,6 +43,9 @@ struct Run {
     // a user's shell, so a program that does not ignore it dies of a write
     // beyond RLIMIT_FSIZE.
     ResourceLimit limit;
+    // A command that the program runs under (its first word a path), for
+    // instance strace with a fault to inject: {"/usr/bin/strace", "-e", ...}.
+    std::vector<std::string> wrapper;
     // Called with the working directory once the files are in it and before
     // they become nobody's: to set their modes, make directories, ...
     std::function<void(const std::string& dir)> prepare;

@@ -94,8 +94,14 @@ std::vector<Case> imgbuild_cases() {
         c.exit_code = 255;
         c.where = Where::dos_only;
         t.push_back(c);
+        // The host's new file then takes a name of its own: names left by
+        // runs that were killed never stop the output for good.
         c.name = "output_with_every_temporary_name_taken_host";
-        c.err = "imgbuild: OLD.BIN: no new file can be created beside it: File exists\n" + *c.err;
+        c.err = "imgbuild: OLD.BIN: every name for its new file is taken, the first by "
+                "IMGBUILD.$$$ (left by a run that could not remove it?); the new file takes a "
+                "name of its own instead\n";
+        c.exit_code = 0;
+        c.expect_files[0].bytes = std::string(3, '\0');
         c.where = Where::host_only;
         t.push_back(c);
     }
