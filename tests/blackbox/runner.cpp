@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -96,6 +97,30 @@ bool Result::has_file(const std::string& name) const {
     return std::filesystem::exists(dir + "/" + name);
 }
 
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// The program as user nobody may start it. A checkout in a directory that
+// only its owner may enter (/root, mktemp -d) keeps nobody from the build's
+// own copy, so a run that drops root starts a copy of the program from a
+// directory of this test process that anyone may search, made once.
+std::string program_for_nobody(const std::string& name) {
+    static TempDir dir;
+    static std::set<std::string> copied;
+    const std::string copy = dir.path + "/" + name;
+    if (copied.insert(name).second) {
+        namespace fs = std::filesystem;
+        fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+        fs::copy_file(program_path(name), copy, fs::copy_options::overwrite_existing);
+    }
+    return copy;
+}
+
+} // namespace
+
 Result run(const Run& job) {
     Result r;
     r.keep = std::make_shared<TempDir>();
@@ -130,7 +155,9 @@ Result run(const Run& job) {
     for (const std::string& e : job.env)
         env.push_back(e);
 
-    const std::string prog = program_path(job.program);
+    const bool drop_root = job.unprivileged && geteuid() == 0;
+    const std::string prog =
+        drop_root ? program_for_nobody(job.program) : program_path(job.program);
     std::vector<char*> argv, envp;
     argv.push_back(const_cast<char*>(prog.c_str()));
     for (const std::string& a : job.args)
@@ -140,8 +167,6 @@ Result run(const Run& job) {
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
-    constexpr uid_t kNobody = 65534;
-    const bool drop_root = job.unprivileged && geteuid() == 0;
     if (drop_root) {
         if (chown(root.c_str(), kNobody, kNobody) != 0)
             throw std::runtime_error("chown failed");

@@ -37,6 +37,8 @@ struct Run {
     int timeout_seconds = 60;
     // Run as user and group nobody when the tests run as root, so that file
     // permissions hold as they do for a user (the run's files become nobody's).
+    // The program then starts from a copy that nobody may reach wherever the
+    // checkout is.
     bool unprivileged = false;
     // A limit for the program, with SIGXFSZ ignored so that a write beyond
     // RLIMIT_FSIZE fails as on a full disk.
