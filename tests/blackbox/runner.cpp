@@ -43,6 +43,16 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
+std::string read_file_whatever_its_mode(const std::string& path) {
+    struct stat st;
+    if (access(path.c_str(), R_OK) == 0 || stat(path.c_str(), &st) != 0 || st.st_uid != geteuid() ||
+        chmod(path.c_str(), st.st_mode | S_IRUSR) != 0)
+        return read_file(path);
+    const std::string bytes = read_file(path);
+    chmod(path.c_str(), st.st_mode & 07777);
+    return bytes;
+}
+
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
         text.replace(at, from.size(), to);

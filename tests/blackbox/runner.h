@@ -78,6 +78,10 @@ std::string block(std::initializer_list<std::string> entries, size_t size, char 
 std::vector<std::string> entries(const std::string& block);
 
 std::string read_file(const std::string& path);
+// The same for a file of this user that a test made unreadable (mode 0200):
+// its mode opened for the read and put back, as a user who runs the tests
+// without root needs (root reads it anyway).
+std::string read_file_whatever_its_mode(const std::string& path);
 
 // text with every `from` replaced by `to`, left to right.
 std::string replace_all(std::string text, const std::string& from, const std::string& to);
