@@ -3,11 +3,12 @@
 # Fails when a manual page of the tree draws a troff warning (groff -ww, with
 # tbl for the tables) or lacks one of the sections every program's page has.
 # Usage: check-man-pages.sh [source-dir]
-cd "${1:-.}" || exit 2
+src=${1:-.}
 command -v groff >/dev/null || { echo "groff not installed"; exit 1; }
-status=0
-pages=$(git ls-files '*.1' 2>/dev/null || find . -name '*.1' -not -path './build/*')
+pages=$("$(dirname "$0")/list-sources.sh" "$src" '*.1') || exit 2
 [ -n "$pages" ] || { echo "no manual pages found"; exit 1; }
+cd "$src" || exit 2
+status=0
 for page in $pages; do
     warnings=$(groff -t -man -ww -z "$page" 2>&1)
     if [ -n "$warnings" ]; then
