@@ -66,6 +66,20 @@ void write_file(const std::string& path, const std::string& bytes) {
         throw std::runtime_error("cannot write " + path);
 }
 
+std::string no_pseudo_terminal_reason() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    int slave = -1;
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
+        slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    const int err = errno;
+    if (slave >= 0)
+        close(slave);
+    if (master >= 0)
+        close(master);
+    return slave >= 0 ? ""
+                      : "no pseudo-terminal can be had here (" + std::string(strerror(err)) + ")";
+}
+
 std::string program_path(const std::string& name) {
     return std::string(FWKIT_BIN_DIR) + "/" + name;
 }

@@ -66,6 +66,10 @@ struct Result {
 
 Result run(const Run& job);
 
+// Why no pseudo-terminal can be had here (no /dev/pts in a chroot or a
+// container), for GTEST_SKIP; empty when one can.
+std::string no_pseudo_terminal_reason();
+
 // Path of a built program (build/<preset>/bin/NAME).
 std::string program_path(const std::string& name);
 // Path below the source tree, e.g. source_path("examples/machine").
