@@ -5,11 +5,12 @@
 # is not dated as every page is: by the kit's release that it documents, the
 # newest entry of packaging/changelog, as YYYY-MM-DD.
 # Usage: check-man-pages.sh [source-dir]
-cd "${1:-.}" || exit 2
+src=${1:-.}
 command -v groff >/dev/null || { echo "groff not installed"; exit 1; }
-status=0
-pages=$(git ls-files '*.1' 2>/dev/null || find . -name '*.1' -not -path './build/*')
+pages=$("$(dirname "$0")/list-sources.sh" "$src" '*.1') || exit 2
 [ -n "$pages" ] || { echo "no manual pages found"; exit 1; }
+cd "$src" || exit 2
+status=0
 release=$(sed -n 's/^ -- .*>  //p' packaging/changelog | head -1)
 release=$(date -u -d "$release" +%Y-%m-%d) || { echo "packaging/changelog: no date"; exit 1; }
 for page in $pages; do

@@ -47,7 +47,8 @@ Files listing(const std::string& dir) {
     Files found;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         found[entry.path().filename().string()] =
-            entry.is_directory() ? kDirectory : blackbox::read_file(entry.path().string());
+            entry.is_directory() ? kDirectory
+                                 : blackbox::read_file_whatever_its_mode(entry.path().string());
     return found;
 }
 

@@ -37,6 +37,8 @@ blackbox::Result run_on_terminal(const std::vector<std::string>& args,
 }
 
 TEST(TerminalInput, ImgbuildWithoutScriptShowsItsUsageInsteadOfWaiting) {
+    if (const std::string why = blackbox::no_pseudo_terminal_reason(); !why.empty())
+        GTEST_SKIP() << why;
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-v"}}) {
         blackbox::Result r = run_on_terminal(args, {});
         EXPECT_EQ(r.exit_code, 255) << "args: " << args.size();
@@ -46,6 +48,8 @@ TEST(TerminalInput, ImgbuildWithoutScriptShowsItsUsageInsteadOfWaiting) {
 }
 
 TEST(TerminalInput, ImgbuildWithAScriptNamedNeverReadsTheTerminal) {
+    if (const std::string why = blackbox::no_pseudo_terminal_reason(); !why.empty())
+        GTEST_SKIP() << why;
     blackbox::Result r = run_on_terminal({"s.scr"}, {{"s.scr", "BUFFER 0 1\nOUTPUT \"o.bin\"\n"}});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");

@@ -119,6 +119,8 @@ std::string on_terminal(const char* locale) {
 }
 
 TEST(Lvlshow, UnicodeBoxesOnAUtf8Terminal) {
+    if (const std::string why = blackbox::no_pseudo_terminal_reason(); !why.empty())
+        GTEST_SKIP() << why;
     EXPECT_EQ(on_terminal("C.UTF-8"),
               "┌─────────────────┬─────────────────┬────────────┬────────────┬────────────┐\n"
               "│ Description     │ Part Number     │ ROM        │ Disk       │ Upgrade?   │\n"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/host/dev_mem.h"
+#include "platform/host/guarded_copy.h"
 #include "platform/host/host_warning.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,34 +33,67 @@ const char* dev_mem_likely_cause(bool at_open, int err, uint64_t address) {
 
 namespace {
 
+// How a page read ended: err 0 and fault 0 when every byte was read.
+struct PageRead {
+    int err = 0;   // the errno of a refused mapping or read
+    int fault = 0; // the signal that reading the mapping raised
+};
+
 // Reads one page of the device. The kernel's read() of /dev/mem stops at the
 // top of its RAM, while the flash device sits in an unclaimed range far above
 // it: that is reachable only through a mapping, so a device is mapped first.
-// A plain file (tests stand one in for the device) is read with pread: a
-// mapping beyond its end would fault.
-int read_page(int fd, bool is_device, uint64_t base, uint8_t* page, size_t size) {
-    int map_err = 0;
+// A mapping that faults when read holds nothing that can be read. A plain
+// file (tests stand one in for the device) is read with pread: a mapping
+// beyond its end would fault.
+PageRead read_page(int fd, bool is_device, uint64_t base, uint8_t* page, size_t size) {
+    PageRead result;
     if (is_device) {
         void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(base));
         if (map != MAP_FAILED) {
-            // Byte by byte through a volatile pointer: device memory, no wide
-            // or repeated accesses.
-            const volatile uint8_t* src = static_cast<const volatile uint8_t*>(map);
-            for (size_t i = 0; i < size; i++)
-                page[i] = src[i];
+            result.fault =
+                copy_catching_faults(page, static_cast<const volatile uint8_t*>(map), size);
             munmap(map, size);
-            return 0;
+            return result;
         }
-        map_err = errno;
+        result.err = errno;
     }
     ssize_t got = pread(fd, page, size, static_cast<off_t>(base));
     if (got == static_cast<ssize_t>(size))
-        return 0;
+        return PageRead();
     // The mapping's refusal says more than the read's (which fails above the
     // top of RAM whatever the kernel allows).
-    if (map_err != 0)
-        return map_err;
-    return got < 0 ? errno : EIO;
+    if (result.err == 0)
+        result.err = got < 0 ? errno : EIO;
+    return result;
+}
+
+// The one line for the first page that cannot be read.
+void report_unreadable(const DevMem& mem, uint64_t address, const PageRead& how) {
+    char wrong[64], instead[320];
+    if (how.fault != 0) {
+        const uint64_t base = address & ~uint64_t(sizeof mem.page - 1);
+        std::snprintf(wrong, sizeof wrong, "cannot be read at %08llXh-%08llXh",
+                      static_cast<unsigned long long>(base),
+                      static_cast<unsigned long long>(base + sizeof mem.page - 1));
+        std::snprintf(instead, sizeof instead,
+                      "reading its mapping raised %s (nothing answers in that range, or a "
+                      "hypervisor withholds it); bytes that cannot be read count as absent (FFh)",
+                      how.fault == SIGBUS ? "SIGBUS" : "SIGSEGV");
+    } else {
+        std::snprintf(wrong, sizeof wrong, "cannot be read at %08llXh",
+                      static_cast<unsigned long long>(address));
+        std::snprintf(instead, sizeof instead,
+                      "%s; bytes that cannot be read count as absent (FFh)",
+                      dev_mem_likely_cause(mem.fd < 0, how.err, address));
+    }
+    const int err = how.fault != 0 ? 0 : how.err;
+    if (mem.report == nullptr) {
+        host_warning(mem.path, wrong, err, instead);
+    } else {
+        char line[512];
+        host_warning_line(line, sizeof line, mem.path, wrong, err, instead);
+        std::fputs(line, mem.report);
+    }
 }
 
 } // namespace
@@ -73,7 +108,6 @@ uint8_t DevMem::read(uint64_t address) {
     if (base != page_base) {
         page_base = base;
         page_valid = false;
-        int err = 0;
         if (!opened) {
             opened = true;
             fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -81,27 +115,15 @@ uint8_t DevMem::read(uint64_t address) {
             struct stat st;
             is_device = fd >= 0 && fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
         }
-        if (fd < 0) {
-            err = open_errno;
-        } else {
-            err = read_page(fd, is_device, base, page, sizeof page);
-            page_valid = err == 0;
-        }
+        PageRead how;
+        if (fd < 0)
+            how.err = open_errno;
+        else
+            how = read_page(fd, is_device, base, page, sizeof page);
+        page_valid = how.err == 0 && how.fault == 0;
         if (!page_valid && !reported) {
             reported = true;
-            char wrong[64], line[512];
-            std::snprintf(wrong, sizeof wrong, "cannot be read at %08llXh",
-                          static_cast<unsigned long long>(address));
-            char instead[320];
-            std::snprintf(instead, sizeof instead,
-                          "%s; bytes that cannot be read count as absent (FFh)",
-                          dev_mem_likely_cause(fd < 0, err, address));
-            if (report == nullptr) {
-                host_warning(path, wrong, err, instead);
-            } else {
-                host_warning_line(line, sizeof line, path, wrong, err, instead);
-                std::fputs(line, report);
-            }
+            report_unreadable(*this, address, how);
         }
     }
     return page_valid ? page[address - base] : 0xFF;

@@ -2,7 +2,8 @@
 // Physical memory of the running Linux host through /dev/mem, read-only.
 //
 // Used when no machine directory is given. A byte that cannot be read counts
-// as a byte that is not there (FFh). The first failure prints one line on
+// as a byte that is not there (FFh): a refused range, and a page whose
+// mapping faults when it is read (guarded_copy.h). The first failure prints one line on
 // standard error that names the device, the address and the likely cause;
 // later failures are silent. Nothing is ever written.
 #ifndef FWKIT_PLATFORM_HOST_DEV_MEM_H

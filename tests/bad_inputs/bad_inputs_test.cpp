@@ -622,7 +622,8 @@ TEST_P(BadInput, SaysWhatAndLosesNothing) {
     EXPECT_EQ(r.out, substitute(row.out, s));
     EXPECT_EQ(r.err, substitute(row.err, s));
     for (const auto& [path, bytes] : s.expect_bytes)
-        EXPECT_TRUE(blackbox::read_file(path) == bytes) << path << " is not as expected";
+        EXPECT_TRUE(blackbox::read_file_whatever_its_mode(path) == bytes)
+            << path << " is not as expected";
     for (const auto& [at, target] : s.expect_links) {
         EXPECT_TRUE(fs::is_symlink(at)) << at << " is no longer a link";
         EXPECT_EQ(fs::read_symlink(at).string(), target);

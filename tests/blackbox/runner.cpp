@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -42,6 +43,16 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
+std::string read_file_whatever_its_mode(const std::string& path) {
+    struct stat st;
+    if (access(path.c_str(), R_OK) == 0 || stat(path.c_str(), &st) != 0 || st.st_uid != geteuid() ||
+        chmod(path.c_str(), st.st_mode | S_IRUSR) != 0)
+        return read_file(path);
+    const std::string bytes = read_file(path);
+    chmod(path.c_str(), st.st_mode & 07777);
+    return bytes;
+}
+
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
         text.replace(at, from.size(), to);
@@ -53,6 +64,20 @@ void write_file(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
+}
+
+std::string no_pseudo_terminal_reason() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    int slave = -1;
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
+        slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    const int err = errno;
+    if (slave >= 0)
+        close(slave);
+    if (master >= 0)
+        close(master);
+    return slave >= 0 ? ""
+                      : "no pseudo-terminal can be had here (" + std::string(strerror(err)) + ")";
 }
 
 std::string program_path(const std::string& name) {
@@ -96,6 +121,30 @@ bool Result::has_file(const std::string& name) const {
     return std::filesystem::exists(dir + "/" + name);
 }
 
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// The program as user nobody may start it. A checkout in a directory that
+// only its owner may enter (/root, mktemp -d) keeps nobody from the build's
+// own copy, so a run that drops root starts a copy of the program from a
+// directory of this test process that anyone may search, made once.
+std::string program_for_nobody(const std::string& name) {
+    static TempDir dir;
+    static std::set<std::string> copied;
+    const std::string copy = dir.path + "/" + name;
+    if (copied.insert(name).second) {
+        namespace fs = std::filesystem;
+        fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+        fs::copy_file(program_path(name), copy, fs::copy_options::overwrite_existing);
+    }
+    return copy;
+}
+
+} // namespace
+
 Result run(const Run& job) {
     Result r;
     r.keep = std::make_shared<TempDir>();
@@ -135,7 +184,9 @@ Result run(const Run& job) {
     for (const std::string& e : job.env)
         env.push_back(e);
 
-    const std::string prog = program_path(job.program);
+    const bool drop_root = job.unprivileged && geteuid() == 0;
+    const std::string prog =
+        drop_root ? program_for_nobody(job.program) : program_path(job.program);
     std::vector<char*> argv, envp;
     for (const std::string& w : job.wrapper)
         argv.push_back(const_cast<char*>(w.c_str()));
@@ -147,8 +198,6 @@ Result run(const Run& job) {
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
-    constexpr uid_t kNobody = 65534;
-    const bool drop_root = job.unprivileged && geteuid() == 0;
     if (drop_root) {
         if (chown(root.c_str(), kNobody, kNobody) != 0)
             throw std::runtime_error("chown failed");

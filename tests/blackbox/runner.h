@@ -38,6 +38,8 @@ struct Run {
     int timeout_seconds = 60;
     // Run as user and group nobody when the tests run as root, so that file
     // permissions hold as they do for a user (the run's files become nobody's).
+    // The program then starts from a copy that nobody may reach wherever the
+    // checkout is.
     bool unprivileged = false;
     // A limit for the program. SIGXFSZ is at its default in every run, as in
     // a user's shell, so a program that does not ignore it dies of a write
@@ -69,6 +71,10 @@ struct Result {
 
 Result run(const Run& job);
 
+// Why no pseudo-terminal can be had here (no /dev/pts in a chroot or a
+// container), for GTEST_SKIP; empty when one can.
+std::string no_pseudo_terminal_reason();
+
 // Path of a built program (build/<preset>/bin/NAME).
 std::string program_path(const std::string& name);
 // Path below the source tree, e.g. source_path("examples/machine").
@@ -81,6 +87,10 @@ std::string block(std::initializer_list<std::string> entries, size_t size, char 
 std::vector<std::string> entries(const std::string& block);
 
 std::string read_file(const std::string& path);
+// The same for a file of this user that a test made unreadable (mode 0200):
+// its mode opened for the read and put back, as a user who runs the tests
+// without root needs (root reads it anyway).
+std::string read_file_whatever_its_mode(const std::string& path);
 
 // text with every `from` replaced by `to`, left to right.
 std::string replace_all(std::string text, const std::string& from, const std::string& to);

@@ -43,10 +43,14 @@ TEST(SampleUpdates, IucodeToolAgreesWithUcload) {
         {"ZOK.BIN", "00000652", "34"},
         {"ZOK0683.BIN", "00000683", "10"},
     };
+    const std::string tool = FWKIT_IUCODE_TOOL;
+    ASSERT_EQ(tool.find("NOTFOUND"), std::string::npos)
+        << "iucode_tool is neither on the search path nor in /usr/sbin: "
+           "scripts/setup-deps --tests installs it";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = blackbox::source_path(std::string("examples/updates/") + c.file);
-        const std::string listing = command_output("iucode_tool -l '" + path + "' 2>&1");
+        const std::string listing = command_output("'" + tool + "' -l '" + path + "' 2>&1");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(
             listing, m, std::regex("sig 0x([0-9a-f]{8}), .* rev 0x([0-9a-f]+), size 2048")))
