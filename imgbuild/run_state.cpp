@@ -13,9 +13,11 @@ void create_buffer(RunState& run, const AddressRange* range) {
         run.buffer_origin = range->first;
         run.buffer_size = address_add(address_sub(range->last, range->first), 1);
         // The ends in address order: a window never wraps past FFFFFFFFh to 0.
-        if (run.buffer_size < 1 ||
-            static_cast<uint32_t>(range->last) < static_cast<uint32_t>(range->first))
+        if (static_cast<uint32_t>(range->last) < static_cast<uint32_t>(range->first))
             fatal(run, "BUFFER FROM value is greater than TO value.\n");
+        // Sizes are kept in 31 bits: 2 GB and more is beyond every window.
+        if (run.buffer_size < 1)
+            fatal(run, "BUFFER range larger than 2147483647 bytes.\n");
     }
     if (run.verbose) {
         printf("Allocating buffer of %ld bytes.\n", static_cast<long>(run.buffer_size));
