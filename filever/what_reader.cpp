@@ -2,8 +2,8 @@
 // The marker recogniser: it counts the characters of "@(#)" matched so far
 // (0 to 3), and once all four are matched collects the text. With nothing
 // matched the block is searched for a whole marker with memchr; a marker
-// that a block boundary cuts leaves its first characters matched, and the
-// rest goes byte by byte into the next block.
+// that a block boundary cuts leaves its first characters matched, and its
+// rest is compared at the start of the next block.
 #include "filever/what_reader.h"
 
 #include <string.h>
@@ -101,20 +101,22 @@ char* next_what_text(WhatReader* r) {
             }
             continue;
         }
-        const uint8_t ch = r->block[r->pos++];
-        if (matched == kMarkerMatched) {
-            if (ch == 0x00 || ch == 0x0A || ch == 0x0D)
-                break;
-            if (kept < kWhatTextMax) // a longer text is cut here
-                text[kept++] = static_cast<char>(ch);
-        } else if (ch == '@') {
-            matched = 1;
-        } else if ((matched == 1 && ch == '(') || (matched == 2 && ch == '#') ||
-                   (matched == 3 && ch == ')')) {
-            matched++;
-        } else {
-            matched = 0;
+        if (matched < kMarkerMatched) {
+            // A marker that the last block's end cut: its next character, or
+            // back to the search, which looks at this byte again.
+            if (r->block[r->pos] == kMarker[matched]) {
+                r->pos++;
+                matched++;
+            } else {
+                matched = 0;
+            }
+            continue;
         }
+        const uint8_t ch = r->block[r->pos++];
+        if (ch == 0x00 || ch == 0x0A || ch == 0x0D)
+            break;
+        if (kept < kWhatTextMax) // a longer text is cut here
+            text[kept++] = static_cast<char>(ch);
     }
     text[kept] = 0;
     return text;
