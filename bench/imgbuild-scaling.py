@@ -5,10 +5,10 @@ the commands that move the same bytes: `cat data > out` and
 `objcopy -I binary -O binary data out` (binutils). The job: a window of the
 size, INPUT of as many random bytes, a byte, a word and a doubleword fill of
 a quarter each, the last byte set so that the window sums to zero, OUTPUT
-over an existing file. The largest size is 2 GB less one byte, the largest
-window the host accepts. Prints the median wall time, the time per MB and
-the ratios to cat and objcopy; with --idle S every run follows S seconds of
-pause (a virtual machine may have handed idle memory back to its host).
+over an existing file. The largest size is 2 GB, the largest window.
+Prints the median wall time, the time per byte and the ratios to cat and
+objcopy; with --idle S every run follows S seconds of pause (a virtual
+machine may have handed idle memory back to its host).
 
   bench/imgbuild-scaling.py [build-dir] [--work DIR] [--sizes 64K,16M,...]
                             [--rounds N] [--idle SECONDS]
@@ -26,7 +26,7 @@ from side_by_side import Job, compare, human, median, ratio  # noqa: E402
 def parse_size(text):
     units = {"K": 1 << 10, "M": 1 << 20, "G": 1 << 30}
     if text[-1].upper() in units:
-        return min(int(text[:-1]) * units[text[-1].upper()], (1 << 31) - 1)
+        return min(int(text[:-1]) * units[text[-1].upper()], 1 << 31)
     return int(text)
 
 
