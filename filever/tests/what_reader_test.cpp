@@ -34,6 +34,11 @@ const ReaderCase kCases[] = {
     {"runs_of_at_and_paren", "@@@@@@@@@)))))))@@(#)D\n", {"D", ""}},
     {"candidates_refuted", "@(#x)@)#)@(#@#)@(@(#)E\n@(#)", {"E", ""}},
     {"marker_at_the_very_end", "xyz@(#)", {""}},
+    // Across the 64 KB block that filever reads: a marker cut after its
+    // second character, and one at the end of a run of '@' that the
+    // boundary cuts.
+    {"marker_across_64k", std::string(65534, 'x') + "@(#)Z\n", {"Z", ""}},
+    {"run_of_at_across_64k", std::string(65535, '@') + "(#)Y\n", {"Y", ""}},
     // A text longer than 99 bytes keeps its first 99; the rest up to its
     // end is passed over.
     {"long_text_cut",
