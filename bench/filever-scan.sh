@@ -16,18 +16,20 @@ work=$(mktemp -d /tmp/fwkit-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 runs=3
 
-# Wall seconds and peak RSS in KB of one run of "$@" (output discarded).
+# Wall seconds and peak RSS in KB of one run of "$@". The output goes to a
+# file: grep treats an output of /dev/null like -q and stops at the first
+# match.
 measure() {
     if [ -x /usr/bin/time ]; then
         t0=$(date +%s%N)
-        /usr/bin/time -f '%M' -o "$work/t" "$@" >/dev/null 2>&1 || true
+        /usr/bin/time -f '%M' -o "$work/t" "$@" >"$work/out" 2>&1 || true
         t1=$(date +%s%N)
         echo "$(awk "BEGIN { printf \"%.3f\", ($t1 - $t0) / 1e9 }") $(tail -n 1 "$work/t")"
     else
-        python3 - "$@" <<'PY'
+        python3 - "$work/out" "$@" <<'PY'
 import resource, subprocess, sys, time
 t = time.monotonic()
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+subprocess.run(sys.argv[2:], stdout=open(sys.argv[1], "wb"), stderr=subprocess.STDOUT)
 print("%.3f %d" % (time.monotonic() - t, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))
 PY
     fi

@@ -55,9 +55,9 @@ void examine_exe(const RunState& run, const char* name, FILE* file, int32_t* ima
     *image_size = (static_cast<int32_t>(header.page_count) - 1) * 512 + last - *start_offset;
 }
 
-// Length of a plain file. Lengths beyond 31 bits fit no window; they are
+// Length of a plain file. Lengths beyond 32 bits fit no window; they are
 // kept at the largest size so that the size check refuses them.
-int32_t examine_bin(const RunState& run, const char* name, FILE* file) {
+uint32_t examine_bin(const RunState& run, const char* name, FILE* file) {
     long length = -1;
     if (fseek(file, 0, SEEK_END) == 0)
         length = ftell(file);
@@ -65,7 +65,8 @@ int32_t examine_bin(const RunState& run, const char* name, FILE* file) {
         file_cause(name, FileAction::read);
         fatal(run, "Cannot read file\n");
     }
-    return length > 0x7FFFFFFFL ? 0x7FFFFFFF : static_cast<int32_t>(length);
+    const uint64_t bytes = static_cast<uint64_t>(length);
+    return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
 }
 } // namespace
 
@@ -76,24 +77,29 @@ void load_file(RunState& run, int file_type, const char* name, int32_t address) 
     // One open for the examination and the load; a failure ends the program,
     // which closes the file.
     FILE* file = open_for_reading(run, name);
-    int32_t image_size = 0, start_offset = 0;
-    if (file_type == kTokenExe)
-        examine_exe(run, name, file, &image_size, &start_offset);
-    else
-        image_size = examine_bin(run, name, file);
+    // The size as the header gives it (an EXE's may come out negative: the
+    // verbose line shows it as an unsigned number, and nothing is loaded).
+    uint32_t image_size = 0;
+    uint32_t wanted = 0;
+    int32_t start_offset = 0;
+    if (file_type == kTokenExe) {
+        int32_t exe_size = 0;
+        examine_exe(run, name, file, &exe_size, &start_offset);
+        image_size = static_cast<uint32_t>(exe_size);
+        wanted = exe_size > 0 ? image_size : 0;
+    } else {
+        image_size = wanted = examine_bin(run, name, file);
+    }
     if (address < run.buffer_origin || address > window_last(run))
         fatal(run, "Address out of range.\n");
-    int32_t available = address_add(address_sub(window_last(run), address), 1);
-    if (available < image_size)
+    const uint32_t available = static_cast<uint32_t>(address_sub(window_last(run), address)) + 1;
+    if (wanted > available)
         fatal(run, "File too large for buffer range.\n");
     const uint32_t offset = static_cast<uint32_t>(address_sub(address, run.buffer_origin));
-    if (image_size > 0 &&
-        (offset >= static_cast<uint32_t>(run.buffer_size) ||
-         static_cast<uint32_t>(image_size) > static_cast<uint32_t>(run.buffer_size) - offset))
+    if (wanted > 0 && (offset >= run.buffer_size || wanted > run.buffer_size - offset))
         fatal(run, "File too large for buffer range.\n"); // only for windows across 2^31
     if (run.verbose) {
-        printf("Reading file %s, %lu bytes.\n", name,
-               static_cast<unsigned long>(static_cast<uint32_t>(image_size)));
+        printf("Reading file %s, %lu bytes.\n", name, static_cast<unsigned long>(image_size));
         printf("Starting at buffer address 0x%lx\n",
                static_cast<unsigned long>(static_cast<uint32_t>(address)));
     }
@@ -102,7 +108,6 @@ void load_file(RunState& run, int file_type, const char* name, int32_t address) 
         fatal(run, "Cannot read file\n");
     }
     // One request: the platform moves the bytes in the pieces it can.
-    const size_t wanted = image_size > 0 ? static_cast<size_t>(image_size) : 0;
     if (wanted > 0 && image_buffer_read(file, offset, wanted) < wanted) {
         file_stream_cause(name, file);
         fatal(run, "Cannot read file\n");
@@ -113,12 +118,11 @@ void load_file(RunState& run, int file_type, const char* name, int32_t address) 
 void save_range(RunState& run, const char* name, const AddressRange* range) {
     ensure_buffer(run);
     uint32_t offset = 0;
-    int32_t size = 0;
+    uint32_t size = 0;
     AddressRange used;
     locate_range(run, range, &offset, &size, &used);
     if (run.verbose) {
-        printf("Writing file %s, %lu bytes\n", name,
-               static_cast<unsigned long>(static_cast<uint32_t>(size)));
+        printf("Writing file %s, %lu bytes\n", name, static_cast<unsigned long>(size));
         printf("from buffer address 0x%lx to 0x%lx\n",
                static_cast<unsigned long>(static_cast<uint32_t>(used.first)),
                static_cast<unsigned long>(static_cast<uint32_t>(used.last)));

@@ -22,7 +22,7 @@ char target[kNameRoom];
 // The range of the buffer that goes to the file.
 struct Range {
     uint32_t offset;
-    int32_t size;
+    uint32_t size;
 };
 
 bool write_range(FILE* file, void* context) {
@@ -47,7 +47,7 @@ bool temp_name_beside(const char* name, int k, char* out, size_t size) {
     return compare_ignoring_case(name + dir, tail) != 0;
 }
 
-OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t size) {
+OutputStatus write_buffer_to_file(const char* name, uint32_t offset, uint32_t size) {
     // Each failure names its cause (on the host) before anything else runs.
     if (!file_final_name(name, target, sizeof target)) {
         file_cause(name, FileAction::follow_link);

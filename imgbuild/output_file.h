@@ -27,6 +27,6 @@ const int kTempCandidates = 10;
 bool temp_name_beside(const char* name, int k, char* out, size_t size);
 
 // Writes size bytes of the buffer from offset on to name.
-OutputStatus write_buffer_to_file(const char* name, uint32_t offset, int32_t size);
+OutputStatus write_buffer_to_file(const char* name, uint32_t offset, uint32_t size);
 
 #endif

@@ -8,9 +8,9 @@
 uint8_t byte_sum(RunState& run, const AddressRange* range) {
     ensure_buffer(run);
     uint32_t offset = 0;
-    int32_t size = 0;
+    uint32_t size = 0;
     locate_range(run, range, &offset, &size, nullptr);
-    return image_buffer_sum(offset, static_cast<uint32_t>(size));
+    return image_buffer_sum(offset, size);
 }
 
 void subtract_from_byte(const RunState& run, uint32_t address, uint8_t operand) {
@@ -27,21 +27,21 @@ void subtract_from_byte(const RunState& run, uint32_t address, uint8_t operand) 
 void fill_range(RunState& run, int width, const AddressRange* range, uint32_t operand) {
     ensure_buffer(run);
     uint32_t offset = 0;
-    int32_t size = 0;
+    uint32_t size = 0;
     locate_range(run, range, &offset, &size, nullptr);
     if (run.verbose)
         printf("Moving 0x%lx into locations 0x%lx-0x%lx.\n", static_cast<unsigned long>(operand),
                static_cast<unsigned long>(static_cast<uint32_t>(range->first)),
                static_cast<unsigned long>(static_cast<uint32_t>(range->last)));
     const uint32_t unit = static_cast<uint32_t>(width);
-    const uint32_t units = static_cast<uint32_t>(size) / unit;
+    const uint32_t units = size / unit;
     if (units > 0) {
         // Checked at the first unit, before anything is stored.
         if ((unit == 1 && operand > 0xFF) || (unit == 2 && operand > 0xFFFF))
             fatal(run, "Operand too large.\n");
         image_buffer_fill(offset, units * unit, operand, unit);
     }
-    if (static_cast<uint32_t>(size) % unit != 0 && run.verbose) {
+    if (size % unit != 0 && run.verbose) {
         printf("Destination size is not an integral multiple of source size.\n");
         printf("Remainder left unmodified.\n");
     }

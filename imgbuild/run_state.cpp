@@ -10,20 +10,23 @@ void create_buffer(RunState& run, const AddressRange* range) {
     if (run.buffer_exists)
         fatal(run, "BUFFER command not first in file.\n");
     if (range) {
-        run.buffer_origin = range->first;
-        run.buffer_size = address_add(address_sub(range->last, range->first), 1);
+        const uint32_t first = static_cast<uint32_t>(range->first);
+        const uint32_t last = static_cast<uint32_t>(range->last);
         // The ends in address order: a window never wraps past FFFFFFFFh to 0.
-        if (run.buffer_size < 1 ||
-            static_cast<uint32_t>(range->last) < static_cast<uint32_t>(range->first))
+        if (last < first)
             fatal(run, "BUFFER FROM value is greater than TO value.\n");
+        if (last - first > kMaxWindowBytes - 1)
+            fatal(run, "BUFFER range larger than 2147483648 bytes.\n");
+        run.buffer_origin = range->first;
+        run.buffer_size = last - first + 1;
     }
     if (run.verbose) {
-        printf("Allocating buffer of %ld bytes.\n", static_cast<long>(run.buffer_size));
+        printf("Allocating buffer of %lu bytes.\n", static_cast<unsigned long>(run.buffer_size));
         printf("Buffer corresponds to 0x%lx through 0x%lx.\n",
                static_cast<unsigned long>(static_cast<uint32_t>(run.buffer_origin)),
                static_cast<unsigned long>(static_cast<uint32_t>(window_last(run))));
     }
-    if (!image_buffer_create(static_cast<uint32_t>(run.buffer_size)))
+    if (!image_buffer_create(run.buffer_size))
         fatal(run, "Insufficient memory for buffer.\n");
     run.buffer_exists = true;
 }
@@ -33,7 +36,7 @@ void ensure_buffer(RunState& run) {
         create_buffer(run, nullptr);
 }
 
-void locate_range(const RunState& run, const AddressRange* range, uint32_t* offset, int32_t* size,
+void locate_range(const RunState& run, const AddressRange* range, uint32_t* offset, uint32_t* size,
                   AddressRange* effective) {
     if (!range) {
         *offset = 0;
@@ -54,11 +57,11 @@ void locate_range(const RunState& run, const AddressRange* range, uint32_t* offs
         fatal(run, "TO value out of buffer range.\n");
     if (range->last < range->first)
         fatal(run, "FROM value is greater than TO value.\n");
-    *size = address_add(address_sub(range->last, range->first), 1);
+    *size = static_cast<uint32_t>(address_sub(range->last, range->first)) + 1;
     // The signed checks above are exact for windows on one side of 2^31;
     // this keeps every other window's accesses inside the buffer as well.
-    const uint32_t whole = static_cast<uint32_t>(run.buffer_size);
-    if (*offset >= whole || *size < 1 || static_cast<uint32_t>(*size) > whole - *offset)
+    const uint32_t whole = run.buffer_size;
+    if (*offset >= whole || *size == 0 || *size > whole - *offset)
         fatal(run, "TO value out of buffer range.\n");
     if (effective)
         *effective = *range;

@@ -10,9 +10,14 @@
 
 #include "imgbuild/tokens.h"
 
+// The largest window: 2 GB, all of one half of the 32-bit addresses (a
+// larger one would straddle 80000000h, where the signed order of addresses
+// that the range checks use turns over).
+constexpr uint32_t kMaxWindowBytes = 0x80000000u;
+
 struct RunState {
     int32_t buffer_origin = 0xE0000; // the address of the buffer's first byte
-    int32_t buffer_size = 0x20000;   // bytes in the buffer
+    uint32_t buffer_size = 0x20000;  // bytes in the buffer (at most kMaxWindowBytes)
     bool buffer_exists = false;      // set once the buffer has been created
     bool verbose = false;            // progress messages on standard output
     int32_t line = 1;                // line ends returned by the scanner, plus 1
@@ -28,7 +33,7 @@ void ensure_buffer(RunState& run);
 // Checks range against the window and gives the buffer offset of its first
 // byte and its byte count. A null range is the whole window; *effective
 // (when not null) receives the range that was used. Returns only when valid.
-void locate_range(const RunState& run, const AddressRange* range, uint32_t* offset, int32_t* size,
+void locate_range(const RunState& run, const AddressRange* range, uint32_t* offset, uint32_t* size,
                   AddressRange* effective);
 
 // Reports a syntax error on the line of the parser's lookahead token.
@@ -53,7 +58,7 @@ inline int32_t address_sub(int32_t a, int32_t b) {
 
 // The window's last address.
 inline int32_t window_last(const RunState& run) {
-    return address_add(run.buffer_origin, run.buffer_size - 1);
+    return static_cast<int32_t>(static_cast<uint32_t>(run.buffer_origin) + run.buffer_size - 1);
 }
 
 #endif

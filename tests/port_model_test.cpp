@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The host port model: every access logged to the machine's ports.log, the
-// bridge's registers 4Ch-4Fh kept from pci.cfg.
+// The host port model: every access logged to the machine's ports.log, which
+// stays open for the run, the bridge's registers 4Ch-4Fh kept from pci.cfg.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/isa_bridge.h"
 #include "platform/keyboard_controller.h"
@@ -36,5 +38,16 @@ TEST(PortModel, LogsEveryAccessAndKeepsBridgeRegisters) {
                                                                 "in8 0064 00\n"
                                                                 "in8 0300 ff\n"
                                                                 "out8 0080 80\n");
+
+    // The log is opened once and kept for the run: a line after the file
+    // was moved away still goes to it, and no new ports.log appears.
+    const std::string moved = machine.path + "/ports.old";
+    ASSERT_EQ(rename((machine.path + "/ports.log").c_str(), moved.c_str()), 0);
+    port_out8(0x80, 0x81);
+    const std::string log = blackbox::read_file(moved);
+    const std::string tail = "out8 0080 80\nout8 0080 81\n";
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+    EXPECT_FALSE(std::filesystem::exists(machine.path + "/ports.log"));
     unsetenv("FWKIT_MACHINE");
 }

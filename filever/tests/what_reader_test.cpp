@@ -29,6 +29,16 @@ const ReaderCase kCases[] = {
     {"texts_one_after_another", std::string("@(#)one\0@(#)two\r\n", 17), {"one", "two", ""}},
     {"marker_inside_a_text_is_text", "@(#)@(#)x\n", {"@(#)x", ""}},
     {"high_bytes_kept", "@(#)\xB3\xFF\n", {"\xB3\xFF", ""}},
+    // Runs of the marker's first and last characters, and candidates that
+    // one of them starts and the other refutes.
+    {"runs_of_at_and_paren", "@@@@@@@@@)))))))@@(#)D\n", {"D", ""}},
+    {"candidates_refuted", "@(#x)@)#)@(#@#)@(@(#)E\n@(#)", {"E", ""}},
+    {"marker_at_the_very_end", "xyz@(#)", {""}},
+    // Across the 64 KB block that filever reads: a marker cut after its
+    // second character, and one at the end of a run of '@' that the
+    // boundary cuts.
+    {"marker_across_64k", std::string(65534, 'x') + "@(#)Z\n", {"Z", ""}},
+    {"run_of_at_across_64k", std::string(65535, '@') + "(#)Y\n", {"Y", ""}},
     // A text longer than 99 bytes keeps its first 99; the rest up to its
     // end is passed over.
     {"long_text_cut",
@@ -45,7 +55,7 @@ class Reader : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(Reader, GivesEveryTextInEveryBlockSize) {
     const ReaderCase& c = GetParam();
-    for (size_t block_size : {1, 2, 3, 4, 5, 7, 64, 65536}) {
+    for (size_t block_size : {1, 2, 3, 4, 5, 6, 7, 8, 64, 65536}) {
         FILE* f = std::tmpfile();
         ASSERT_NE(f, nullptr);
         std::fwrite(c.stream.data(), 1, c.stream.size(), f);

@@ -36,6 +36,11 @@ TEST(ImgbuildErrors, FatalMessagesNameTheStatementsLine) {
                    "BUFFER FROM value is greater than TO value."),
         fatal_case("BUFFER count that runs past FFFFFFFFh", "BUFFER 0xFFFFFF00 0x200\n", 1,
                    "BUFFER FROM value is greater than TO value."),
+        // In order but more than 2 GB: refused for its size.
+        fatal_case("BUFFER across both halves", "BUFFER 0x7FFFFFFF - 0xFFFFFFFF\n", 1,
+                   "BUFFER range larger than 2147483648 bytes."),
+        fatal_case("BUFFER of every address", "BUFFER 0 - 0xFFFFFFFF\n", 1,
+                   "BUFFER range larger than 2147483648 bytes."),
         fatal_case("FROM below the window", "OUTPUT \"o\" 0xDFFFF - 0xE0000\n", 1,
                    "FROM value out of buffer range."),
         fatal_case("FROM beyond the window", "MOV 0x100000 - 0x100000 BYTE 1\n", 1,

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "imgbuild/tests/imgbuild_case.h"
 #include "tests/blackbox/protected_links.h"
@@ -382,6 +383,45 @@ TEST(ImgbuildFiles, OutputOverAnExistingFileKeepsItsPermissions) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(blackbox::read_file(path), std::string(1, '\0'));
     EXPECT_EQ(std::filesystem::status(path).permissions(), mode);
+}
+
+// The largest windows, 2 GB: either half of the addresses. Only their last
+// pages are touched, so the run needs little memory, but the address space
+// must be there (not under strict overcommit accounting).
+TEST(ImgbuildFiles, TwoGigabyteWindows) {
+    std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
+    int mode = 0;
+    if (overcommit >> mode && mode == 2)
+        GTEST_SKIP() << "strict overcommit accounting may refuse a 2 GB window";
+    const std::string top = pattern(16, 9);
+    const Case cases[] = {
+        {.name = "the lower half",
+         .script = "BUFFER 0 - 0x7FFFFFFF\nINPUT BIN \"t\" 0x7FFFFFF0\nMOV 0x7FFFFFFF BYTE 0x5A\n"
+                   "OUTPUT \"o\" 0x7FFFFFEF - 0x7FFFFFFF\n",
+         .out = kBanner + alloc_lines(2147483648L, 0, 0x7FFFFFFF) +
+                "Reading file t, 16 bytes.\nStarting at buffer address 0x7ffffff0\n"
+                "Moving 0x5a into locations 0x7fffffff-0x7fffffff.\n"
+                "Writing file o, 17 bytes\nfrom buffer address 0x7fffffef to 0x7fffffff\n",
+         .args = {"-v"},
+         .given = {{"t", top}},
+         .files = {{"o", std::string(1, '\0') + top.substr(0, 15) + "Z"}}},
+        {.name = "the upper half, as a count",
+         .script = "BUFFER 0x80000000 2097152K\nINPUT BIN \"t\" 0xFFFFFFF0\n"
+                   "OUTPUT \"o\" 0xFFFFFFF0 - 0xFFFFFFFF\n",
+         .given = {{"t", top}},
+         .files = {{"o", top}}},
+        {.name = "a file one byte larger than the room at the top",
+         .script = "BUFFER 0 - 0x7FFFFFFF\nINPUT BIN \"t\" 0x7FFFFFF1\n",
+         .exit_code = 255,
+         .err = fatal_on(2, "File too large for buffer range."),
+         .given = {{"t", top}}},
+        {.name = "one byte more than 2 GB",
+         .script = "BUFFER 0 0x80000001\n",
+         .exit_code = 255,
+         .err = fatal_on(1, "BUFFER range larger than 2147483648 bytes.")},
+    };
+    for (const Case& c : cases)
+        check(c);
 }
 
 TEST(ImgbuildFiles, MemoryForTheBufferExhausted) {

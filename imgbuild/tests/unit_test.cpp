@@ -24,13 +24,24 @@ TEST(ImgbuildHostImageBuffer, FillAndSumMatchPlainLoops) {
         {3, 9000, 0xA1B2, 2},        // unaligned, more than one block
         {9001, 4100, 0xDEADBEEF, 4}, // crosses the 4096 block with a tail
         {19999, 1, 0x7F, 1},
+        // Short stores and counts around the 16-byte unit and the 4 KB piece
+        // that a fill is copied in.
+        {5, 2, 0xBEEF, 2},
+        {11, 4, 0x01020304, 4},
+        {101, 16, 0x1122, 2},
+        {203, 18, 0x3344, 2},
+        {307, 20, 0x55667788, 4},
+        {1001, 4096, 0x99AA, 2},
+        {6001, 4096 + 16 + 4, 0xCCDDEEFF, 4},
+        {11001, 2 * 4096 + 6, 0x1357, 2},
     };
     for (const Fill& f : fills) {
         image_buffer_fill(f.offset, f.count, f.pattern, f.width);
         for (uint32_t i = 0; i < f.count; ++i)
             model[f.offset + i] = static_cast<uint8_t>(f.pattern >> (8 * (i % f.width)));
-        for (uint32_t i = 0; i < size; i += 997)
-            ASSERT_EQ(image_buffer_get(i), model[i]) << "at " << i;
+        for (uint32_t i = 0; i < size; ++i)
+            ASSERT_EQ(image_buffer_get(i), model[i])
+                << "at " << i << " after the fill at " << f.offset;
         for (uint32_t start : {0u, 1u, 7u, 1023u, 5000u}) {
             for (uint32_t count : {0u, 1u, 1023u, 1024u, 8191u, size - 5000}) {
                 uint8_t expected = 0;

@@ -15,6 +15,16 @@
 namespace {
 uint8_t* g_block = nullptr;
 
+// mmap returns a block that starts on a page; a page size above 4 KB only
+// makes the populating requests below fail, which the reads make up for.
+const uint32_t kPageBytes = 4096;
+
+#if defined(MADV_POPULATE_WRITE)
+const int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+const int kPopulateWrite = 23; // Linux 5.14; older kernels refuse it with EINVAL
+#endif
+
 #if !defined(__SSE2__)
 // Adds the eight bytes of w into four 16-bit lanes of acc.
 inline uint64_t add_lanes(uint64_t acc, uint64_t w) {
@@ -30,13 +40,15 @@ inline uint8_t fold_lanes(uint64_t acc) {
 } // namespace
 
 bool image_buffer_create(uint32_t size) {
-    // Fresh anonymous memory is zero. Huge pages, where the system gives
-    // them, take a large window's first touch with a few hundred page faults
-    // instead of one per 4 KB.
+    // Fresh anonymous memory is zero, in plain pages that are faulted in as
+    // they are first touched: no huge pages, whose zeroing at the first
+    // touch costs several times the work on a machine that has handed its
+    // idle memory back to a host (virtual machines commonly do), and no
+    // population of the whole window up front, which a script that uses
+    // part of a large window would pay for in full.
     void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         return false;
-    madvise(block, size, MADV_HUGEPAGE);
     g_block = static_cast<uint8_t*>(block);
     return true;
 }
@@ -55,19 +67,28 @@ void image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsign
         std::memset(p, static_cast<int>(pattern & 0xFF), count);
         return;
     }
-    // One block of the repeated pattern, then copies of it (4096 is a
-    // multiple of every width).
-    uint8_t unit[4] = {static_cast<uint8_t>(pattern), static_cast<uint8_t>(pattern >> 8),
-                       static_cast<uint8_t>(pattern >> 16), static_cast<uint8_t>(pattern >> 24)};
-    uint8_t block[4096];
-    for (size_t i = 0; i < sizeof block; ++i)
-        block[i] = unit[i % width];
-    while (count >= sizeof block) {
-        std::memcpy(p, block, sizeof block);
-        p += sizeof block;
-        count -= static_cast<uint32_t>(sizeof block);
+    // The pattern is laid down once at the start of the range and then
+    // copied from there, doubling up to 4 KB (which stays in the cache) and
+    // in 4 KB pieces after that, so that a store of a few bytes costs no
+    // more than those bytes. Every piece starts at a multiple of 16 bytes,
+    // which is a multiple of every width.
+    uint8_t unit[16];
+    for (unsigned i = 0; i < sizeof unit; ++i)
+        unit[i] = static_cast<uint8_t>(pattern >> (8 * (i & (width - 1))));
+    if (count <= sizeof unit) {
+        std::memcpy(p, unit, count);
+        return;
     }
-    std::memcpy(p, block, count);
+    std::memcpy(p, unit, sizeof unit);
+    const uint32_t kPiece = 4096;
+    uint32_t done = sizeof unit;
+    while (done < count) {
+        const uint32_t room = count - done;
+        const uint32_t n =
+            done < kPiece ? (done < room ? done : room) : (kPiece < room ? kPiece : room);
+        std::memcpy(p + done, p, n);
+        done += n;
+    }
 }
 
 uint8_t image_buffer_sum(uint32_t offset, uint32_t count) {
@@ -108,7 +129,26 @@ uint8_t image_buffer_sum(uint32_t offset, uint32_t count) {
 }
 
 size_t image_buffer_read(FILE* file, uint32_t offset, size_t count) {
-    return std::fread(g_block + offset, 1, count, file);
+    // In pieces that fit the cache, each populated just before the read
+    // fills it: the kernel zeroes the piece's pages in one request instead
+    // of one fault per 4 KB, and the read then overwrites them while they
+    // are still in the cache. Where the kernel has no such request (before
+    // Linux 5.14) the read faults the pages in itself.
+    const size_t kPiece = 256 * 1024;
+    size_t done = 0;
+    while (done < count) {
+        const size_t n = count - done < kPiece ? count - done : kPiece;
+        // From the start of its first page (madvise takes whole pages; the
+        // request leaves pages that are there as they are).
+        uint8_t* const at = g_block + offset + done;
+        uint8_t* const page = g_block + ((offset + done) & ~uint32_t{kPageBytes - 1});
+        madvise(page, static_cast<size_t>(at - page) + n, kPopulateWrite);
+        const size_t got = std::fread(at, 1, n, file);
+        done += got;
+        if (got < n)
+            break;
+    }
+    return done;
 }
 
 size_t image_buffer_write(FILE* file, uint32_t offset, size_t count) {

@@ -102,9 +102,12 @@ int open_checked(const char* name, FileRule** rule_out, char* path, off_t* size)
     return fd;
 }
 
-// ports.log: its path, kept so that a signal handler can append to it, and
+// ports.log: its path, and the descriptor that stays open for the run once
+// the first line is written (a signal handler appends through it as well);
 // whether a line has been lost (the log then ends there).
 char log_path[kPathMax] = "";
+int log_fd = -1;
+bool log_regular = false; // a file that can be cut back (not a device)
 bool log_failed = false;
 
 bool prepare_log() {
@@ -113,25 +116,37 @@ bool prepare_log() {
     return log_path[0] != '\0';
 }
 
-// Appends one whole line; on a short write the log is cut back to where it
-// was, so that no broken line stays in it. errno tells why on failure.
-bool append_line(const char* line, size_t len) {
+// Opens the log for appending, once per run. errno tells why on failure.
+bool open_log() {
+    if (log_fd >= 0)
+        return true;
     struct stat st;
-    const int fd = open_for_writing(log_path, O_APPEND | O_CREAT, &st);
-    if (fd < 0)
+    log_fd = open_for_writing(log_path, O_APPEND | O_CREAT, &st);
+    log_regular = log_fd >= 0 && S_ISREG(st.st_mode);
+    return log_fd >= 0;
+}
+
+// Appends one whole line in one write, so that parallel runs appending to
+// the same log never interleave within a line. On a short write the log is
+// cut back to where the line began, so that no broken line stays in it.
+// errno tells why on failure.
+bool append_line(const char* line, size_t len) {
+    if (!open_log())
         return false;
-    const bool regular = S_ISREG(st.st_mode);
-    const ssize_t n = write(fd, line, len);
+    const ssize_t n = write(log_fd, line, len);
+    if (n == static_cast<ssize_t>(len))
+        return true;
     int err = n < 0 ? errno : ENOSPC;
-    bool ok = n == static_cast<ssize_t>(len);
-    if (!ok && n > 0 && regular && ftruncate(fd, st.st_size) != 0)
-        err = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
+    if (n > 0 && log_regular) {
+        // An appending descriptor stands just behind the bytes it wrote.
+        const off_t end = lseek(log_fd, 0, SEEK_CUR);
+        if (end >= n && ftruncate(log_fd, end - n) != 0)
+            err = errno;
     }
+    close(log_fd);
+    log_fd = -1;
     errno = err;
-    return ok;
+    return false;
 }
 
 } // namespace
@@ -224,7 +239,10 @@ bool machine_read_all(const char* name, unsigned char** data, size_t* size) {
 }
 
 void machine_log_prepare() {
-    prepare_log();
+    // Opened here, outside the handler, when it is not open yet; a failure
+    // is left for the next line to find and tell.
+    if (!log_failed && prepare_log())
+        open_log();
 }
 
 void machine_log_write(const char* line, size_t len) {
@@ -235,8 +253,9 @@ void machine_log_write(const char* line, size_t len) {
 }
 
 void machine_log(const char* fmt, ...) {
-    // Opened per line so that the log is complete whatever way the program
-    // ends (exit from a failure path, a signal handler's _exit).
+    // Each line is one write straight to the file, so the log is complete
+    // whatever way the program ends (exit from a failure path, a signal
+    // handler's _exit).
     if (log_failed || !prepare_log())
         return;
     char line[256];
