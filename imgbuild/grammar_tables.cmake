@@ -4,9 +4,11 @@
 # tables, the constants the driver needs, and the rules' actions as one
 # function, perform_rule(rule, run, stack, value): the cases of byacc's own
 # action switch, by the rule numbers byacc gave them, so no hand-written code
-# depends on the order of the rules.
+# depends on the order of the rules. It also checks at compile time that each
+# token's enumerator in tokens.h (kTokenNamePart for the token NAME_PART) has
+# the number byacc gave the token.
 #   cmake -DYACC=<byacc> -DGRAMMAR=<grammar.y> -DWORK=<dir> -DOUT=<header> -P grammar_tables.cmake
-execute_process(COMMAND ${YACC} -l -r -b grammar ${GRAMMAR}
+execute_process(COMMAND ${YACC} -l -r -d -b grammar ${GRAMMAR}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${YACC} failed on ${GRAMMAR}: ${err}")
@@ -16,6 +18,27 @@ if(err MATCHES "conflict")
 endif()
 file(READ ${WORK}/grammar.code.c code)
 file(READ ${WORK}/grammar.tab.c tables)
+file(STRINGS ${WORK}/grammar.tab.h token_lines REGEX "^#define [A-Z][A-Z0-9_]* [0-9]+$")
+set(checks "")
+foreach(line IN LISTS token_lines)
+  string(REGEX REPLACE "^#define ([A-Z0-9_]+) ([0-9]+)$" "\\1;\\2" token "${line}")
+  list(GET token 0 name)
+  list(GET token 1 number)
+  # NAME_PART -> kTokenNamePart
+  string(TOLOWER "${name}" lower)
+  string(REPLACE "_" ";" parts "${lower}")
+  set(enumerator kToken)
+  foreach(part IN LISTS parts)
+    string(SUBSTRING "${part}" 0 1 head)
+    string(SUBSTRING "${part}" 1 -1 tail)
+    string(TOUPPER "${head}" head)
+    string(APPEND enumerator "${head}${tail}")
+  endforeach()
+  string(APPEND checks "static_assert(${enumerator} == ${number}, \"tokens.h: ${enumerator} must be ${number}, the number of ${name} in grammar.y\");\n")
+endforeach()
+if(checks STREQUAL "")
+  message(FATAL_ERROR "no token numbers in the generated parser")
+endif()
 set(defines "")
 foreach(name YYFINAL YYTABLESIZE YYERRCODE)
   if(NOT code MATCHES "#define ${name}[ \t]+([0-9]+)")
@@ -49,5 +72,5 @@ ${cases}    default:
     }
 }
 ")
-file(WRITE ${OUT}.new "// Generated from grammar.y; do not edit.\n${defines}${tables}${actions}")
+file(WRITE ${OUT}.new "// Generated from grammar.y; do not edit.\n${defines}${checks}${tables}${actions}")
 file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)

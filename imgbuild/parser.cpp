@@ -48,6 +48,33 @@ bool push(const RunState& run, int lookahead, int state, const SemanticValue& va
     return true;
 }
 
+// yacc's recovery from a lookahead token that the state has no move for:
+// the first error is reported; then states are popped until one shifts the
+// error token, and while fewer than three tokens have been shifted since,
+// lookahead tokens are discarded. false when the parse is abandoned.
+bool recover(const RunState& run, int* errflag, int* lookahead,
+             const SemanticValue& lookahead_value, int* state) {
+    if (*errflag == 0)
+        report_syntax_error(run, *lookahead, "syntax error");
+    if (*errflag == 3) {
+        if (*lookahead == 0)
+            return false;
+        *lookahead = -1; // discard the token and try again
+        return true;
+    }
+    *errflag = 3;
+    int target;
+    while ((target = lookup(yysindex, stacks.states[stacks.top], YYERRCODE)) < 0) {
+        if (stacks.top <= 0)
+            return false;
+        --stacks.top;
+    }
+    if (!push(run, *lookahead, target, lookahead_value))
+        return false;
+    *state = target;
+    return true;
+}
+
 } // namespace
 
 int parse_script(RunState& run) {
@@ -81,26 +108,8 @@ int parse_script(RunState& run) {
             }
             rule = lookup(yyrindex, state, lookahead);
             if (rule < 0) {
-                if (errflag == 0)
-                    report_syntax_error(run, lookahead, "syntax error");
-                if (errflag < 3) {
-                    errflag = 3;
-                    for (;;) {
-                        target = lookup(yysindex, stacks.states[stacks.top], YYERRCODE);
-                        if (target >= 0)
-                            break;
-                        if (stacks.top <= 0)
-                            return 1;
-                        --stacks.top;
-                    }
-                    if (!push(run, lookahead, target, lookahead_value))
-                        return 1;
-                    state = target;
-                } else {
-                    if (lookahead == 0)
-                        return 1;
-                    lookahead = -1; // discard the token and try again
-                }
+                if (!recover(run, &errflag, &lookahead, lookahead_value, &state))
+                    return 1;
                 continue;
             }
         }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Token codes shared by the scanner and the parser (the parser's tables are
-// generated from grammar.y with these codes), and the semantic value that
-// every token and nonterminal carries.
+// Token codes shared by the scanner and the parser, and the semantic value
+// that every token and nonterminal carries. The parser's tables come from
+// grammar.y, which numbers its tokens from 257 in the order of its %token
+// lines: the enumerators below follow that order, and the generated tables
+// check every number at compile time (a token NAME_PART is kTokenNamePart).
 #ifndef FWKIT_IMGBUILD_TOKENS_H
 #define FWKIT_IMGBUILD_TOKENS_H
 
@@ -9,22 +11,27 @@
 
 enum Token : int {
     kTokenEnd = 0,
-    kTokenNewline = 10,
-    kTokenError = 256,
+    kTokenNewline = 10, // '\n': single characters are their own codes
     kTokenNumber = 257,
-    kTokenFileName = 258,
-    kTokenOtherWord = 259,
-    kTokenBuffer = 260,
-    kTokenInput = 261,
-    kTokenSub = 262,
-    kTokenMov = 263,
-    kTokenOutput = 264,
-    kTokenExe = 265,
-    kTokenBin = 266,
-    kTokenByteSum = 267,
-    kTokenByte = 268,
-    kTokenWord = 269,
-    kTokenDword = 270,
+    kTokenFileName,
+    kTokenOtherWord,
+    kTokenBuffer,
+    kTokenInput,
+    kTokenSub,
+    kTokenMov,
+    kTokenOutput,
+    kTokenExe,
+    kTokenBin,
+    kTokenByteSum,
+    kTokenByte,
+    kTokenWord,
+    kTokenDword,
+};
+
+// The kinds of file that INPUT loads.
+enum class FileType : unsigned char {
+    exe, // the load module of an EXE file
+    bin, // the whole file
 };
 
 // An inclusive address range: the first and the last byte.
@@ -36,7 +43,7 @@ struct AddressRange {
 union SemanticValue {
     uint32_t number;    // NUMBER, address
     char* text;         // FILENAME: the text between the quotes
-    int file_type;      // filetype: kTokenExe or kTokenBin
+    FileType file_type; // filetype
     AddressRange range; // range
 };
 
