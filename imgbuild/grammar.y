@@ -6,14 +6,12 @@
  * `run` the RunState of the run.
  *
  * A new statement is a rule here whose action calls a function of
- * patch_ops.h or file_ops.h. A new keyword in it is also a %token below (byacc
- * numbers them from 257 in this order) with its enumerator in the same place
- * of tokens.h (the generated tables check each number at compile time: the
- * token NAME_PART is kTokenNamePart) and a row of scanner.cpp's keyword table
- * (its order is checked at compile time). */
+ * patch_ops.h or file_ops.h; a new keyword in it is one more name on a
+ * %token line marked keywords (the build makes the token enumerator,
+ * kTokenNamePart for NAME_PART, and the scanner's keyword table of them). */
 %token NUMBER FILE_NAME OTHER_WORD
-%token BUFFER INPUT SUB MOV OUTPUT
-%token EXE BIN BYTE_SUM BYTE WORD DWORD
+%token BUFFER INPUT SUB MOV OUTPUT      /* keywords */
+%token EXE BIN BYTESUM BYTE WORD DWORD  /* keywords */
 %token NEWLINE 10
 %%
 script    : /* empty */
@@ -26,10 +24,10 @@ statement : BUFFER range NEWLINE
               { load_file(run, $2.file_type, $3.text, run.buffer_origin); }
           | INPUT filetype FILE_NAME address NEWLINE
               { load_file(run, $2.file_type, $3.text, static_cast<int32_t>($4.number)); }
-          | SUB address BYTE_SUM range NEWLINE
+          | SUB address BYTESUM range NEWLINE
               { uint8_t sum = byte_sum(run, &$4.range);
                 subtract_from_byte(run, $2.number, sum); }
-          | MOV range BYTE_SUM range NEWLINE
+          | MOV range BYTESUM range NEWLINE
               { uint8_t sum = byte_sum(run, &$4.range);
                 fill_range(run, 1, &$2.range, sum); }
           | MOV range BYTE NUMBER NEWLINE
@@ -38,7 +36,7 @@ statement : BUFFER range NEWLINE
               { fill_range(run, 2, &$2.range, $4.number); }
           | MOV range DWORD NUMBER NEWLINE
               { fill_range(run, 4, &$2.range, $4.number); }
-          | MOV address BYTE_SUM range NEWLINE
+          | MOV address BYTESUM range NEWLINE
               { uint8_t sum = byte_sum(run, &$4.range);
                 store_at(run, 1, $2.number, sum); }
           | MOV address BYTE NUMBER NEWLINE

@@ -5,50 +5,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "grammar_tokens.h"
 #include "imgbuild/ignoring_case.h"
 #include "platform/text_input.h"
 
 namespace {
 
-struct Keyword {
-    const char* name; // in lower case
-    Token token;
-};
-
-// In ascending order of the texts: keyword_code() searches it by halving
-// (the order is checked below).
-constexpr Keyword kKeywords[] = {
-    {"bin", kTokenBin},         {"buffer", kTokenBuffer}, {"byte", kTokenByte},
-    {"bytesum", kTokenByteSum}, {"dword", kTokenDword},   {"exe", kTokenExe},
-    {"input", kTokenInput},     {"mov", kTokenMov},       {"output", kTokenOutput},
-    {"sub", kTokenSub},         {"word", kTokenWord},
-};
+// kKeywords comes from grammar.y (grammar_tokens.h) in ascending order of the
+// texts, which keyword_code() searches by halving.
 constexpr int kKeywordCount = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]);
-
-constexpr bool has_no_capital(const char* p) {
-    for (; *p; ++p)
-        if (*p >= 'A' && *p <= 'Z')
-            return false;
-    return true;
-}
-
-// Whether a comes before b in byte order: for names without capitals, the
-// order in which compare_ignoring_case() sees them.
-constexpr bool text_before(const char* a, const char* b) {
-    for (; *a == *b; ++a, ++b)
-        if (*a == '\0')
-            return false;
-    return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b);
-}
-
-constexpr bool keywords_ascending() {
-    for (int i = 0; i < kKeywordCount; ++i)
-        if (!has_no_capital(kKeywords[i].name) ||
-            (i > 0 && !text_before(kKeywords[i - 1].name, kKeywords[i].name)))
-            return false;
-    return true;
-}
-static_assert(keywords_ascending(), "kKeywords: lower-case names in ascending order");
 
 // The token rules, in order of priority: where one text matches two rules,
 // the earlier one wins (the automaton below gives each accepting state the
