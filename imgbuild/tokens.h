@@ -2,7 +2,8 @@
 // The semantic value that every token and nonterminal of grammar.y carries,
 // shared by the scanner, the parser and the statements. The token codes
 // (enum Token) and the keyword table are generated from grammar.y into
-// grammar_tokens.h, which only the scanner and the parser include.
+// grammar_tokens.h, which only the scanner, the parser and the syntax error
+// report (run_state.cpp) include.
 #ifndef FWKIT_IMGBUILD_TOKENS_H
 #define FWKIT_IMGBUILD_TOKENS_H
 
