@@ -48,6 +48,26 @@ bool push(const RunState& run, int lookahead, int state, const SemanticValue& va
     return true;
 }
 
+// Performs rule's action and pops its items; returns the rule's value ($$,
+// which is $1 unless the action sets it).
+SemanticValue reduce(RunState& run, int rule) {
+    const int len = yylen[rule];
+    SemanticValue value;
+    if (len > 0)
+        value = stacks.values[stacks.top - len + 1];
+    else
+        memset(&value, 0, sizeof value);
+    perform_rule(rule, run, GrammarStack{&stacks.values[stacks.top]}, value);
+    stacks.top -= len;
+    return value;
+}
+
+// The state that the nonterminal lhs leads to from state.
+int goto_state(int lhs, int state) {
+    const int target = lookup(yygindex, lhs, state);
+    return target >= 0 ? target : yydgoto[lhs];
+}
+
 // yacc's recovery from a lookahead token that the state has no move for:
 // the first error is reported; then states are popped until one shifts the
 // error token, and while fewer than three tokens have been shifted since,
@@ -113,15 +133,7 @@ int parse_script(RunState& run) {
                 continue;
             }
         }
-        // Reduce by rule: $$ is $1 unless the action sets it.
-        const int len = yylen[rule];
-        SemanticValue value;
-        if (len > 0)
-            value = stacks.values[stacks.top - len + 1];
-        else
-            memset(&value, 0, sizeof value);
-        perform_rule(rule, run, GrammarStack{&stacks.values[stacks.top]}, value);
-        stacks.top -= len;
+        const SemanticValue value = reduce(run, rule);
         state = stacks.states[stacks.top];
         const int lhs = yylhs[rule];
         if (state == 0 && lhs == 0) {
@@ -134,8 +146,7 @@ int parse_script(RunState& run) {
                 return 0;
             continue;
         }
-        int target = lookup(yygindex, lhs, state);
-        state = target >= 0 ? target : yydgoto[lhs];
+        state = goto_state(lhs, state);
         if (!push(run, lookahead, state, value))
             return 1;
     }
