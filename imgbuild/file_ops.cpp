@@ -70,10 +70,8 @@ uint32_t examine_bin(const RunState& run, const char* name, FILE* file) {
 }
 } // namespace
 
-void load_file(RunState& run, int file_type, const char* name, int32_t address) {
+void load_file(RunState& run, FileType file_type, const char* name, int32_t address) {
     ensure_buffer(run);
-    if (file_type != kTokenExe && file_type != kTokenBin)
-        return;
     // One open for the examination and the load; a failure ends the program,
     // which closes the file.
     FILE* file = open_for_reading(run, name);
@@ -82,7 +80,7 @@ void load_file(RunState& run, int file_type, const char* name, int32_t address) 
     uint32_t image_size = 0;
     uint32_t wanted = 0;
     int32_t start_offset = 0;
-    if (file_type == kTokenExe) {
+    if (file_type == FileType::exe) {
         int32_t exe_size = 0;
         examine_exe(run, name, file, &exe_size, &start_offset);
         image_size = static_cast<uint32_t>(exe_size);

@@ -10,9 +10,9 @@
 #include "imgbuild/tokens.h"
 
 // Loads name into the buffer so that its first byte lands at address: the
-// whole file for kTokenBin, the load module for kTokenExe. Returns only on
-// success.
-void load_file(RunState& run, int file_type, const char* name, int32_t address);
+// whole file for FileType::bin, the load module for FileType::exe. Returns
+// only on success.
+void load_file(RunState& run, FileType file_type, const char* name, int32_t address);
 
 // Writes range (null: the whole buffer) to name. Returns only on success.
 void save_range(RunState& run, const char* name, const AddressRange* range);

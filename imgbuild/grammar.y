@@ -3,11 +3,15 @@
  * drives the tables that byacc makes of it and performs the actions, which
  * grammar_tables.cmake takes out of byacc's output: $n is the n-th item's
  * SemanticValue, $$ the rule's value ($1 unless the action sets it), and
- * `run` the RunState of the run. A new statement is one rule here with its
- * action. */
-%token NUMBER 257 FILENAME 258 OTHERWORD 259
-%token BUFFER 260 INPUT 261 SUB 262 MOV 263 OUTPUT 264
-%token EXE 265 BIN 266 BYTESUM 267 BYTE 268 WORD 269 DWORD 270
+ * `run` the RunState of the run.
+ *
+ * A new statement is a rule here whose action calls a function of
+ * patch_ops.h or file_ops.h; a new keyword in it is one more name on a
+ * %token line marked keywords (the build makes the token enumerator,
+ * kTokenNamePart for NAME_PART, and the scanner's keyword table of them). */
+%token NUMBER FILE_NAME OTHER_WORD
+%token BUFFER INPUT SUB MOV OUTPUT      /* keywords */
+%token EXE BIN BYTESUM BYTE WORD DWORD  /* keywords */
 %token NEWLINE 10
 %%
 script    : /* empty */
@@ -16,9 +20,9 @@ script    : /* empty */
           ;
 statement : BUFFER range NEWLINE
               { create_buffer(run, &$2.range); }
-          | INPUT filetype FILENAME NEWLINE
+          | INPUT filetype FILE_NAME NEWLINE
               { load_file(run, $2.file_type, $3.text, run.buffer_origin); }
-          | INPUT filetype FILENAME address NEWLINE
+          | INPUT filetype FILE_NAME address NEWLINE
               { load_file(run, $2.file_type, $3.text, static_cast<int32_t>($4.number)); }
           | SUB address BYTESUM range NEWLINE
               { uint8_t sum = byte_sum(run, &$4.range);
@@ -41,9 +45,9 @@ statement : BUFFER range NEWLINE
               { store_at(run, 2, $2.number, $4.number); }
           | MOV address DWORD NUMBER NEWLINE
               { store_at(run, 4, $2.number, $4.number); }
-          | OUTPUT FILENAME NEWLINE
+          | OUTPUT FILE_NAME NEWLINE
               { save_range(run, $2.text, nullptr); }
-          | OUTPUT FILENAME range NEWLINE
+          | OUTPUT FILE_NAME range NEWLINE
               { save_range(run, $2.text, &$3.range); }
           | NEWLINE
           ;
@@ -66,8 +70,8 @@ range     : address '-' address
                 $$.range = r; }
           ;
 filetype  : EXE
-              { $$.file_type = kTokenExe; }
+              { $$.file_type = FileType::exe; }
           | BIN
-              { $$.file_type = kTokenBin; }
+              { $$.file_type = FileType::bin; }
           ;
 %%

@@ -48,6 +48,53 @@ bool push(const RunState& run, int lookahead, int state, const SemanticValue& va
     return true;
 }
 
+// Performs rule's action and pops its items; returns the rule's value ($$,
+// which is $1 unless the action sets it).
+SemanticValue reduce(RunState& run, int rule) {
+    const int len = yylen[rule];
+    SemanticValue value;
+    if (len > 0)
+        value = stacks.values[stacks.top - len + 1];
+    else
+        memset(&value, 0, sizeof value);
+    perform_rule(rule, run, GrammarStack{&stacks.values[stacks.top]}, value);
+    stacks.top -= len;
+    return value;
+}
+
+// The state that the nonterminal lhs leads to from state.
+int goto_state(int lhs, int state) {
+    const int target = lookup(yygindex, lhs, state);
+    return target >= 0 ? target : yydgoto[lhs];
+}
+
+// yacc's recovery from a lookahead token that the state has no move for:
+// the first error is reported; then states are popped until one shifts the
+// error token, and while fewer than three tokens have been shifted since,
+// lookahead tokens are discarded. false when the parse is abandoned.
+bool recover(const RunState& run, int* errflag, int* lookahead,
+             const SemanticValue& lookahead_value, int* state) {
+    if (*errflag == 0)
+        report_syntax_error(run, *lookahead, "syntax error");
+    if (*errflag == 3) {
+        if (*lookahead == 0)
+            return false;
+        *lookahead = -1; // discard the token and try again
+        return true;
+    }
+    *errflag = 3;
+    int target;
+    while ((target = lookup(yysindex, stacks.states[stacks.top], YYERRCODE)) < 0) {
+        if (stacks.top <= 0)
+            return false;
+        --stacks.top;
+    }
+    if (!push(run, *lookahead, target, lookahead_value))
+        return false;
+    *state = target;
+    return true;
+}
+
 } // namespace
 
 int parse_script(RunState& run) {
@@ -81,38 +128,12 @@ int parse_script(RunState& run) {
             }
             rule = lookup(yyrindex, state, lookahead);
             if (rule < 0) {
-                if (errflag == 0)
-                    report_syntax_error(run, lookahead, "syntax error");
-                if (errflag < 3) {
-                    errflag = 3;
-                    for (;;) {
-                        target = lookup(yysindex, stacks.states[stacks.top], YYERRCODE);
-                        if (target >= 0)
-                            break;
-                        if (stacks.top <= 0)
-                            return 1;
-                        --stacks.top;
-                    }
-                    if (!push(run, lookahead, target, lookahead_value))
-                        return 1;
-                    state = target;
-                } else {
-                    if (lookahead == 0)
-                        return 1;
-                    lookahead = -1; // discard the token and try again
-                }
+                if (!recover(run, &errflag, &lookahead, lookahead_value, &state))
+                    return 1;
                 continue;
             }
         }
-        // Reduce by rule: $$ is $1 unless the action sets it.
-        const int len = yylen[rule];
-        SemanticValue value;
-        if (len > 0)
-            value = stacks.values[stacks.top - len + 1];
-        else
-            memset(&value, 0, sizeof value);
-        perform_rule(rule, run, GrammarStack{&stacks.values[stacks.top]}, value);
-        stacks.top -= len;
+        const SemanticValue value = reduce(run, rule);
         state = stacks.states[stacks.top];
         const int lhs = yylhs[rule];
         if (state == 0 && lhs == 0) {
@@ -125,8 +146,7 @@ int parse_script(RunState& run) {
                 return 0;
             continue;
         }
-        int target = lookup(yygindex, lhs, state);
-        state = target >= 0 ? target : yydgoto[lhs];
+        state = goto_state(lhs, state);
         if (!push(run, lookahead, state, value))
             return 1;
     }

@@ -5,6 +5,12 @@
 
 #include "platform/image_buffer.h"
 
+namespace {
+uint8_t subtract(uint8_t byte, uint32_t operand) {
+    return static_cast<uint8_t>(byte - operand);
+}
+} // namespace
+
 uint8_t byte_sum(RunState& run, const AddressRange* range) {
     ensure_buffer(run);
     uint32_t offset = 0;
@@ -20,8 +26,7 @@ void subtract_from_byte(const RunState& run, uint32_t address, uint8_t operand) 
     if (run.verbose)
         printf("Subtracting 0x%x from location 0x%lx.\n", static_cast<unsigned>(operand),
                static_cast<unsigned long>(address));
-    const uint32_t offset = address - first;
-    image_buffer_put(offset, static_cast<uint8_t>(image_buffer_get(offset) - operand));
+    image_buffer_map(address - first, 1, subtract, operand);
 }
 
 void fill_range(RunState& run, int width, const AddressRange* range, uint32_t operand) {

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "grammar_tokens.h"
 #include "platform/image_buffer.h"
 
 void create_buffer(RunState& run, const AddressRange* range) {

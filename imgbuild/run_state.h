@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The run state that every part of imgbuild shares, in one context handed
-// to the functions that use it: the window of addresses that the image
-// buffer stands for, the verbose flag and the line counter; and the two
-// error reports.
+// The run state that the statements and the error reports share, in one
+// context handed to the functions that use it: the window of addresses that
+// the image buffer stands for, the verbose flag and the line counter; and the
+// two error reports. The scanner's input buffer and the parser's stacks are
+// each their own file's (static: the DOS build keeps large arrays out of its
+// stack), as no other part reads them.
 #ifndef FWKIT_IMGBUILD_RUN_STATE_H
 #define FWKIT_IMGBUILD_RUN_STATE_H
 

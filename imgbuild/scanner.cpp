@@ -5,23 +5,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "grammar_tokens.h"
 #include "imgbuild/ignoring_case.h"
 #include "platform/text_input.h"
 
 namespace {
 
-struct Keyword {
-    const char* name;
-    int token;
-};
-
-// In ascending order of the texts: keyword_code() searches it by halving.
-const Keyword kKeywords[] = {
-    {"bin", kTokenBin},         {"buffer", kTokenBuffer}, {"byte", kTokenByte},
-    {"bytesum", kTokenByteSum}, {"dword", kTokenDword},   {"exe", kTokenExe},
-    {"input", kTokenInput},     {"mov", kTokenMov},       {"output", kTokenOutput},
-    {"sub", kTokenSub},         {"word", kTokenWord},
-};
+// kKeywords comes from grammar.y (grammar_tokens.h) in ascending order of the
+// texts, which keyword_code() searches by halving.
+constexpr int kKeywordCount = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]);
 
 // The token rules, in order of priority: where one text matches two rules,
 // the earlier one wins (the automaton below gives each accepting state the
@@ -210,7 +202,7 @@ char* copy_name(const RunState& run, const char* text, int len) {
 
 // The code of the keyword word (any case), or kTokenOtherWord.
 int keyword_code(const char* word) {
-    int lo = 0, hi = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]) - 1;
+    int lo = 0, hi = kKeywordCount - 1;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
         int cmp = compare_ignoring_case(word, kKeywords[mid].name);
@@ -222,6 +214,64 @@ int keyword_code(const char* word) {
             lo = mid + 1;
     }
     return kTokenOtherWord;
+}
+
+// Runs the automaton from the token's first position *start (which moves
+// with the token when a refill moves it), recording each state it passes in
+// scan.states; returns the position after the last character it took.
+int run_automaton(int* start) {
+    int p = *start; // the next character to look at
+    ScanState s = ScanState::start;
+    for (;;) {
+        if (p > *start && is_final(s))
+            return p;
+        if (p > scan.last) {
+            // A refill that meets the end may still have moved the token.
+            const int before = *start;
+            const bool more = !scan.ended && refill(start);
+            p -= before - *start;
+            if (!more)
+                return p;
+        }
+        ScanState next = next_state(s, static_cast<unsigned char>(scan.text[p]));
+        if (next == ScanState::none)
+            return p;
+        s = next;
+        scan.states[p++] = s;
+    }
+}
+
+// The token that the rule's text (length characters, ending in a '\0')
+// makes, with its value in *value; -1 for text that is skipped.
+int token_of(RunState& run, ScanRule rule, const char* text, int length, SemanticValue* value) {
+    switch (rule) {
+    case ScanRule::none:
+    case ScanRule::blanks:
+    case ScanRule::comment:
+        return -1;
+    case ScanRule::hex_number:
+        value->number = digits(text + 2, text + length, 16);
+        return kTokenNumber;
+    case ScanRule::decimal:
+        value->number = digits(text, text + length, 10);
+        return kTokenNumber;
+    case ScanRule::kilo_number:
+        value->number = digits(text, text + length - 1, 10) << 10;
+        return kTokenNumber;
+    case ScanRule::word:
+        return keyword_code(text);
+    case ScanRule::file_name:
+        value->text = copy_name(run, text + 1, length - 2);
+        return kTokenFileName;
+    case ScanRule::line_end:
+        run.line = static_cast<int32_t>(static_cast<uint32_t>(run.line) + 1); // no overflow trap
+        return kTokenNewline;
+    case ScanRule::character:
+        return static_cast<unsigned char>(text[0]);
+    case ScanRule::jam:
+        break;
+    }
+    fail("flex scanner jammed");
 }
 
 } // namespace
@@ -239,25 +289,7 @@ int next_token(RunState& run, SemanticValue* value) {
     }
     for (;;) {
         int start = scan.cur + 1;
-        int p = start; // the next character to look at
-        ScanState s = ScanState::start;
-        for (;;) {
-            if (p > start && is_final(s))
-                break;
-            if (p > scan.last) {
-                // A refill that meets the end may still have moved the token.
-                const int before = start;
-                const bool more = !scan.ended && refill(&start);
-                p -= before - start;
-                if (!more)
-                    break;
-            }
-            ScanState next = next_state(s, static_cast<unsigned char>(scan.text[p]));
-            if (next == ScanState::none)
-                break;
-            s = next;
-            scan.states[p++] = s;
-        }
+        const int p = run_automaton(&start);
         if (p == start)
             return kTokenEnd; // the input has ended between tokens
         int end = p - 1;
@@ -266,46 +298,11 @@ int next_token(RunState& run, SemanticValue* value) {
         if (end < start)
             fail("fatal flex scanner internal error");
         scan.cur = end;
-        char* token_text = scan.text + start;
+        const char* token_text = scan.text + start;
         const int length = end - start + 1;
         const char hold = scan.text[end + 1];
         scan.text[end + 1] = '\0';
-        int token = -1;
-        switch (rule_of(scan.states[end])) {
-        case ScanRule::none:
-        case ScanRule::blanks:
-        case ScanRule::comment:
-            break; // scan on
-        case ScanRule::hex_number:
-            value->number = digits(token_text + 2, token_text + length, 16);
-            token = kTokenNumber;
-            break;
-        case ScanRule::decimal:
-            value->number = digits(token_text, token_text + length, 10);
-            token = kTokenNumber;
-            break;
-        case ScanRule::kilo_number:
-            value->number = digits(token_text, token_text + length - 1, 10) << 10;
-            token = kTokenNumber;
-            break;
-        case ScanRule::word:
-            token = keyword_code(token_text);
-            break;
-        case ScanRule::file_name:
-            value->text = copy_name(run, token_text + 1, length - 2);
-            token = kTokenFileName;
-            break;
-        case ScanRule::line_end:
-            run.line =
-                static_cast<int32_t>(static_cast<uint32_t>(run.line) + 1); // no overflow trap
-            token = kTokenNewline;
-            break;
-        case ScanRule::character:
-            token = static_cast<unsigned char>(token_text[0]);
-            break;
-        case ScanRule::jam:
-            fail("flex scanner jammed");
-        }
+        const int token = token_of(run, rule_of(scan.states[end]), token_text, length, value);
         scan.text[end + 1] = hold;
         if (token >= 0)
             return token;

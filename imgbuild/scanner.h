@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The script scanner: turns standard input into the tokens of tokens.h.
+// The script scanner: turns standard input into the tokens of grammar.y
+// (their codes: enum Token of the generated grammar_tokens.h).
 //
 // A longest-match scanner over ten rules (blanks, comments, three number
 // notations, words, file names, line ends, single characters, and the default

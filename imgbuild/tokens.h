@@ -1,30 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Token codes shared by the scanner and the parser (the parser's tables are
-// generated from grammar.y with these codes), and the semantic value that
-// every token and nonterminal carries.
+// The semantic value that every token and nonterminal of grammar.y carries,
+// shared by the scanner, the parser and the statements. The token codes
+// (enum Token) and the keyword table are generated from grammar.y into
+// grammar_tokens.h, which only the scanner, the parser and the syntax error
+// report (run_state.cpp) include.
 #ifndef FWKIT_IMGBUILD_TOKENS_H
 #define FWKIT_IMGBUILD_TOKENS_H
 
 #include <stdint.h>
 
-enum Token : int {
-    kTokenEnd = 0,
-    kTokenNewline = 10,
-    kTokenError = 256,
-    kTokenNumber = 257,
-    kTokenFileName = 258,
-    kTokenOtherWord = 259,
-    kTokenBuffer = 260,
-    kTokenInput = 261,
-    kTokenSub = 262,
-    kTokenMov = 263,
-    kTokenOutput = 264,
-    kTokenExe = 265,
-    kTokenBin = 266,
-    kTokenByteSum = 267,
-    kTokenByte = 268,
-    kTokenWord = 269,
-    kTokenDword = 270,
+// The kinds of file that INPUT loads.
+enum class FileType : unsigned char {
+    exe, // the load module of an EXE file
+    bin, // the whole file
 };
 
 // An inclusive address range: the first and the last byte.
@@ -36,7 +24,7 @@ struct AddressRange {
 union SemanticValue {
     uint32_t number;    // NUMBER, address
     char* text;         // FILENAME: the text between the quotes
-    int file_type;      // filetype: kTokenExe or kTokenBin
+    FileType file_type; // filetype
     AddressRange range; // range
 };
 

@@ -24,6 +24,10 @@ void image_buffer_put(uint32_t offset, uint8_t value);
 // count / width times from offset on. count is a multiple of width.
 void image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsigned width);
 
+// Replaces each of count bytes from offset on by map(byte, operand).
+using ByteMap = uint8_t (*)(uint8_t byte, uint32_t operand);
+void image_buffer_map(uint32_t offset, uint32_t count, ByteMap map, uint32_t operand);
+
 // The sum of count bytes from offset on, modulo 256.
 uint8_t image_buffer_sum(uint32_t offset, uint32_t count);
 

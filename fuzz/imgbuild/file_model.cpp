@@ -16,6 +16,7 @@
 #include "fuzz/support/private_files.h"
 #include "platform/file_cause.h"
 #include "platform/file_replace.h"
+#include "platform/file_replace_steps.h"
 
 extern "C" FILE* __real_fopen(const char* name, const char* mode);
 
@@ -239,19 +240,16 @@ FileKind file_kind(const char* name) {
     return e.read_only ? FileKind::refused : FileKind::regular;
 }
 
-bool file_final_name(const char* name, char* out, size_t size) {
-    const size_t n = std::strlen(name) + 1;
-    if (n > size)
-        return false;
-    std::memcpy(out, name, n);
-    return true;
+bool file_write_whole(const char* name, WriteContentsFn write_contents, void* context,
+                      FileKind* found, FileAction* failed) {
+    return file_write_target(name, write_contents, context, found, failed);
 }
 
-bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
-                       WriteContentsFn write_contents, void* context, FileAction* failed) {
+bool file_replace_new(const char* target, WriteContentsFn write_contents, void* context,
+                      FileAction* failed) {
     char temp[1024];
-    for (int k = 0; k < candidates; ++k) {
-        if (!temp_name(target, k, temp, sizeof temp) || exists(entry(temp)))
+    for (int k = 0; k < kTempCandidates; ++k) {
+        if (!temp_name_beside(target, kNewFileStem, k, temp, sizeof temp) || exists(entry(temp)))
             continue;
         FILE* file = model_open(temp, "wb");
         if (!file)

@@ -29,7 +29,7 @@ void file_model_reset(const ModelFiles& files, size_t write_budget);
 // The table as the run left it. Closes every file the run left open first.
 ModelFiles file_model_contents();
 
-// Names replaced through file_replace_with since the reset.
+// Names replaced through file_write_whole since the reset.
 const std::set<std::string>& file_model_replaced();
 
 #endif

@@ -51,6 +51,12 @@ void image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsign
         g_block[offset + i] = static_cast<uint8_t>(pattern >> (8 * (i % width)));
 }
 
+void image_buffer_map(uint32_t offset, uint32_t count, ByteMap map, uint32_t operand) {
+    check_span(offset, count);
+    for (uint32_t i = 0; i < count; ++i)
+        g_block[offset + i] = map(g_block[offset + i], operand);
+}
+
 uint8_t image_buffer_sum(uint32_t offset, uint32_t count) {
     check_span(offset, count);
     uint8_t sum = 0;

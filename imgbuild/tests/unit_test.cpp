@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Unit tests: the host image buffer's fast fill and sum against plain loops
-// (lane overflow, unaligned starts and tails), and the temporary name beside
-// an output file.
+// (lane overflow, unaligned starts and tails), and the temporary names beside
+// an output file (the new file's, and on DOS the old file's).
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "imgbuild/output_file.h"
+#include "platform/file_replace_steps.h"
 #include "platform/image_buffer.h"
 
 namespace {
@@ -59,6 +59,7 @@ TEST(ImgbuildOutputFile, TempNameBeside) {
         int k;
         const char* temp; // nullptr: does not fit, or is the name itself
         size_t size;
+        const char* stem = kNewFileStem;
     };
     const NameCase cases[] = {
         {"IMAGE.BIN", 0, "IMGBUILD.$$$", 64},
@@ -71,10 +72,12 @@ TEST(ImgbuildOutputFile, TempNameBeside) {
         {"dir/imgbuild.$$$", 1, "dir/IMGBUILD.$$1", 64},
         {"dir/image.bin", 0, "dir/IMGBUILD.$$$", 17},
         {"dir/image.bin", 0, nullptr, 16},
+        {"A:\\FW\\IMAGE.BIN", 3, "A:\\FW\\FWKOLD.$$3", 64, kOldFileStem},
+        {"dir/fwkold.$$$", 0, nullptr, 64, kOldFileStem},
     };
     for (const NameCase& c : cases) {
         char out[64];
-        bool usable = temp_name_beside(c.name, c.k, out, c.size);
+        bool usable = temp_name_beside(c.name, c.stem, c.k, out, c.size);
         EXPECT_EQ(usable, c.temp != nullptr) << c.name << " " << c.k;
         if (usable && c.temp) {
             EXPECT_STREQ(out, c.temp) << c.name << " " << c.k;

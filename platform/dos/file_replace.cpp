@@ -4,8 +4,7 @@
 // name, and only then is the old one deleted; a failed step puts the old
 // file back.
 #include "platform/file_replace.h"
-
-#include <string.h>
+#include "platform/file_replace_steps.h"
 
 #include "platform/dos/dos.h"
 
@@ -14,25 +13,6 @@ namespace {
 const uint16_t kFileNotFound = 2;
 const uint16_t kIsDevice = 0x80; // IOCTL 4400h: DX bit 7
 const uint8_t kWriteOnly = 1;    // INT 21h 3Dh access mode
-
-// The k-th name beside `to` (same directory) that the old file may wait
-// under: FWKOLD.$$$, then FWKOLD.$$1 to FWKOLD.$$9. False when the directory
-// part does not fit: the old file must stay on its own drive and directory.
-bool aside_name(const char* to, int k, char* out, size_t n) {
-    const char* tail = to;
-    for (const char* p = to; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':')
-            tail = p + 1;
-    size_t dir = static_cast<size_t>(tail - to);
-    char kAside[] = "FWKOLD.$$$";
-    if (k > 0)
-        kAside[sizeof kAside - 2] = static_cast<char>('0' + k);
-    if (dir + sizeof kAside > n)
-        return false;
-    memcpy(out, to, dir);
-    memcpy(out + dir, kAside, sizeof kAside);
-    return true;
-}
 
 } // namespace
 
@@ -51,12 +31,9 @@ FileKind file_kind(const char* name) {
     return device ? FileKind::device : FileKind::regular;
 }
 
-bool file_final_name(const char* name, char* out, size_t size) {
-    size_t n = strlen(name) + 1;
-    if (n > size)
-        return false;
-    memcpy(out, name, n);
-    return true;
+bool file_write_whole(const char* name, WriteContentsFn write_contents, void* context,
+                      FileKind* found, FileAction* failed) {
+    return file_write_target(name, write_contents, context, found, failed);
 }
 
 namespace {
@@ -82,9 +59,9 @@ bool take_place(const char* from, const char* to) {
     char aside[128];
     uint16_t err = kFileNotFound;
     bool had_old = false;
-    for (int k = 0; k < 10 && !had_old; ++k) {
-        if (!aside_name(to, k, aside, sizeof aside))
-            return false;
+    for (int k = 0; k < kTempCandidates && !had_old; ++k) {
+        if (!temp_name_beside(to, kOldFileStem, k, aside, sizeof aside))
+            continue;
         had_old = dos_rename(to, aside, &err);
         if (!had_old && err == kFileNotFound)
             break; // there is no old file
@@ -107,12 +84,12 @@ char temp[1024];
 
 } // namespace
 
-bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
-                       WriteContentsFn write_contents, void* context, FileAction* failed) {
+bool file_replace_new(const char* target, WriteContentsFn write_contents, void* context,
+                      FileAction* failed) {
     // The first candidate that can be created afresh; a file of the user's
     // that carries one of the names is passed by, never opened.
-    for (int k = 0; k < candidates; ++k) {
-        if (!temp_name(target, k, temp, sizeof temp))
+    for (int k = 0; k < kTempCandidates; ++k) {
+        if (!temp_name_beside(target, kNewFileStem, k, temp, sizeof temp))
             continue;
         FILE* file = create_new(temp);
         if (!file)

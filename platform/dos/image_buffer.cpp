@@ -50,6 +50,11 @@ void image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsign
         image_buffer_put(offset + i, static_cast<uint8_t>(pattern >> (8 * (i % width))));
 }
 
+void image_buffer_map(uint32_t offset, uint32_t count, ByteMap map, uint32_t operand) {
+    for (uint32_t i = 0; i < count; ++i)
+        image_buffer_put(offset + i, map(image_buffer_get(offset + i), operand));
+}
+
 uint8_t image_buffer_sum(uint32_t offset, uint32_t count) {
     uint8_t sum = 0;
     for (uint32_t i = 0; i < count; ++i)

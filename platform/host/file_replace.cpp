@@ -2,6 +2,7 @@
 // Host binding of platform/file_replace.h over the host's one file
 // replacement (platform/host/file_replacement.h).
 #include "platform/file_replace.h"
+#include "platform/file_replace_steps.h"
 #include "platform/host/file_replacement.h"
 #include "platform/host/host_file.h"
 
@@ -38,20 +39,20 @@ FileKind file_kind(const char* name) {
     return FileKind::regular;
 }
 
-bool file_final_name(const char* name, char* out, size_t size) {
-    std::string path;
-    if (!follow_links(name, &path))
-        return false;
-    if (path.size() + 1 > size) {
-        errno = ENAMETOOLONG;
+bool file_write_whole(const char* name, WriteContentsFn write_contents, void* context,
+                      FileKind* found, FileAction* failed) {
+    std::string target;
+    if (!follow_links(name, &target)) {
+        *found = FileKind::refused;
+        *failed = FileAction::follow_link;
+        file_cause(name, *failed);
         return false;
     }
-    std::memcpy(out, path.c_str(), path.size() + 1);
-    return true;
+    return file_write_target(target.c_str(), write_contents, context, found, failed);
 }
 
-bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
-                       WriteContentsFn write_contents, void* context, FileAction* failed) {
+bool file_replace_new(const char* target, WriteContentsFn write_contents, void* context,
+                      FileAction* failed) {
     std::string dir, name;
     split_path(target, &dir, &name);
     const int dir_fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -60,16 +61,16 @@ bool file_replace_with(const char* target, TempNameFn temp_name, int candidates,
         return false;
     }
     Replacement how;
-    // The candidates are paths beside target: their last name is the name in
-    // target's directory.
-    std::vector<char> path(std::strlen(target) + 64);
+    // Names of the directory: the candidates beside the target's own name
+    // (which may hold a '\\' or ':' that the rule takes as a directory part).
+    std::vector<char> candidate(name.size() + sizeof kNewFileStem + 4);
     how.temp_name = [&](int k, std::string* temp) {
-        if (!temp_name(target, k, path.data(), path.size()))
+        if (!temp_name_beside(name.c_str(), kNewFileStem, k, candidate.data(), candidate.size()))
             return false;
-        split_path(path.data(), &dir, temp);
+        *temp = candidate.data();
         return true;
     };
-    how.tries = candidates;
+    how.tries = kTempCandidates;
     how.own_names_after = true;
     how.dir = dir;
     how.write = [&](int fd) {

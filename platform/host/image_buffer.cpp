@@ -91,6 +91,12 @@ void image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsign
     }
 }
 
+void image_buffer_map(uint32_t offset, uint32_t count, ByteMap map, uint32_t operand) {
+    uint8_t* p = g_block + offset;
+    for (uint32_t i = 0; i < count; ++i)
+        p[i] = map(p[i], operand);
+}
+
 uint8_t image_buffer_sum(uint32_t offset, uint32_t count) {
     const uint8_t* p = g_block + offset;
     uint64_t total = 0;
