@@ -60,7 +60,7 @@ void write(uint16_t port, int width, uint32_t value) {
 
 } // namespace
 
-const PortDevice pci_bridge_device = {"pci-bridge", claims, read, write};
+const PortDevice pci_bridge_device = {claims, read, write};
 
 uint32_t pci_bridge_model_decode() {
     load();

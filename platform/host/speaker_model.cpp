@@ -203,4 +203,4 @@ void write(uint16_t port, int, uint32_t value) {
 
 } // namespace
 
-const PortDevice speaker_device = {"speaker", claims, read, write};
+const PortDevice speaker_device = {claims, read, write};
