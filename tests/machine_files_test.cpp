@@ -78,22 +78,21 @@ TEST(MachineFiles, ReadmeTableFollowsTheRules) {
 TEST(MachineFiles, SizeRulesHoldAtTheirEdges) {
     struct Case {
         MachineFile file;
-        uint64_t bytes;
-        bool fits;
+        std::vector<uint64_t> fits, refused;
     };
     const Case cases[] = {
-        {MachineFile::flash, 0x10000, true},        {MachineFile::flash, 0x8000, false},
-        {MachineFile::flash, 0x18000, false},       {MachineFile::flash, 0x1000000, true},
-        {MachineFile::flash, 0x2000000, false},     {MachineFile::flash, 0, false},
-        {MachineFile::rom, 0x10000, true},          {MachineFile::rom, 0x20000, true},
-        {MachineFile::rom, 0x18000, false},         {MachineFile::rom, 0x40000, false},
-        {MachineFile::cpuid, 4096, true},           {MachineFile::cpuid, 4097, false},
-        {MachineFile::pci_cfg, 32, true},           {MachineFile::pci_cfg, 33, false},
-        {MachineFile::nvram, kNvramMaxBytes, true}, {MachineFile::nvram, kNvramMaxBytes + 1, false},
+        {MachineFile::flash, {0x10000, 0x1000000}, {0, 0x8000, 0x18000, 0x2000000}},
+        {MachineFile::rom, {0x10000, 0x20000}, {0x18000, 0x40000}},
+        {MachineFile::cpuid, {0, 4096}, {4097}},
+        {MachineFile::pci_cfg, {0, 32}, {33}},
+        {MachineFile::nvram, {kNvramMaxBytes}, {kNvramMaxBytes + 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << machine_file_name(c.file) << " " << c.bytes);
-        EXPECT_EQ(machine_file_size_fits(machine_file_rule(c.file), c.bytes), c.fits);
+        SCOPED_TRACE(machine_file_name(c.file));
+        for (uint64_t bytes : c.fits)
+            EXPECT_TRUE(machine_file_size_fits(machine_file_rule(c.file), bytes)) << bytes;
+        for (uint64_t bytes : c.refused)
+            EXPECT_FALSE(machine_file_size_fits(machine_file_rule(c.file), bytes)) << bytes;
     }
 }
 
