@@ -4,6 +4,8 @@
 // reset, so that good and bad files can be tried in one process.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "platform/cpuid.h"
 #include "platform/flat_memory.h"
+#include "platform/host/machine.h"
 #include "platform/host/machine_files.h"
 #include "platform/host/model_state.h"
 #include "tests/blackbox/runner.h"
@@ -93,6 +96,34 @@ TEST(MachineFiles, SizeRulesHoldAtTheirEdges) {
             EXPECT_TRUE(machine_file_size_fits(machine_file_rule(c.file), bytes)) << bytes;
         for (uint64_t bytes : c.refused)
             EXPECT_FALSE(machine_file_size_fits(machine_file_rule(c.file), bytes)) << bytes;
+    }
+}
+
+// Every file that the model reads is read at a size its rule allows and
+// refused, with its rule in the message, one byte beyond the largest.
+TEST(MachineFiles, EachReadFileIsCheckedAgainstItsRule) {
+    for (const MachineFileRule& rule : kMachineFiles) {
+        if (rule.use != FileUse::read)
+            continue;
+        SCOPED_TRACE(rule.name);
+        const uint64_t fits = rule.size_rule == SizeRule::at_most ? rule.max_bytes : rule.min_bytes;
+        for (uint64_t bytes : {fits, rule.max_bytes + 1}) {
+            Machine machine;
+            const std::string path = machine.dir.path + "/" + rule.name;
+            blackbox::write_file(path, "");
+            ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(bytes)), 0);
+            unsigned char* data = nullptr;
+            size_t size = 0;
+            testing::internal::CaptureStderr();
+            const bool read = machine_read_all(rule.file, &data, &size);
+            const std::string said = testing::internal::GetCapturedStderr();
+            std::free(data);
+            EXPECT_EQ(read, bytes == fits) << bytes;
+            if (read)
+                EXPECT_EQ(size, bytes);
+            else
+                EXPECT_NE(said.find(std::string("not ") + rule.sizes), std::string::npos) << said;
+        }
     }
 }
 
