@@ -23,6 +23,8 @@
     X(undefined_file_error_e9, 0xE9)                                                               \
     X(file_close_error, 0xEA)
 
+// UpdateStatus values of the loader's own, named as enum class values are
+// (LoaderStatus::reported): an enum cannot be extended from outside its header.
 struct LoaderStatus {
 #define FWKIT_LOADER_STATUS_VALUE(name, value) static constexpr UpdateStatus name{value};
     FWKIT_LOADER_FILE_STATUSES(FWKIT_LOADER_STATUS_VALUE)
