@@ -9,6 +9,14 @@
 #include <stddef.h>
 #include <stdio.h>
 
+#include "banner/makers_notice.h"
+
+// A program's two what-strings, defined by the program (filever, flashinv,
+// lvlshow, ucload): its name and version, and the maker's notice. Its
+// version text (banner/version_text.cpp) prints them.
+extern const char kWhatString[];
+extern const char kCopyrightString[];
+
 // The marker's length. The marker itself is not spelled out here: as a
 // string of its own it would be one more (empty) what-string in every
 // executable.

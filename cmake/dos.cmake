@@ -214,8 +214,8 @@ function(fwkit_dos_link name obj deps)
     set(script ${PROJECT_SOURCE_DIR}/platform/dos/exe.ld)
     set(defsyms --defsym=__dos_far_paras=${FWKIT_DOS_FAR_${name}})
   endif()
-  # Logic that the bindings themselves use (env/locate.h for parent_env).
-  foreach(l fwkit_env_locate)
+  # Logic that the bindings themselves use (platform/parent_env_locate.h for parent_env).
+  foreach(l fwkit_parent_env_locate)
     if(TARGET ${l}_dos AND NOT ${l}_dos IN_LIST deps)
       list(APPEND deps ${l}_dos)
     endif()

@@ -2,6 +2,7 @@
 // cpustep: hands the running processor's model and stepping (the low byte of
 // its signature, model x 16 + stepping) to the batch file as the exit code.
 // Arguments are ignored; nothing is printed.
+#include "banner/makers_notice.h"
 #include "cpuid/processor_signature.h"
 #include "platform/host_options.h"
 #include "platform/machine_check.h"

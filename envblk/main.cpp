@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "banner/makers_notice.h"
 #include "env/env.h"
 #include "platform/host_options.h"
 #include "platform/host/host_warning.h"

@@ -20,8 +20,6 @@
 #define FWKIT_FILEVER_SCAN_BLOCK 65536 // bytes read from an image file at a time
 #endif
 
-namespace {
-
 // The program's what-strings. They name "Lvlshow Utility, Version 1.00", the
 // words this program has always carried, and stay so: a scan of its own
 // executable finds version 1.00 in them, the usage screen and --version show
@@ -29,6 +27,8 @@ namespace {
 // tests hold them byte for byte.
 const char kWhatString[] = "@(#) Lvlshow Utility, Version 1.00, 8th July 1998";
 const char kCopyrightString[] = "@(#) " FWKIT_MAKERS_NOTICE;
+
+namespace {
 
 uint8_t scan_block[FWKIT_FILEVER_SCAN_BLOCK];
 
@@ -99,11 +99,6 @@ void record_file_version(char* argument) {
 }
 
 } // namespace
-
-void show_version_text(FILE* to) {
-    print_what_text(to, kWhatString);
-    print_what_text(to, kCopyrightString);
-}
 
 // The usage screen describes an older command line (filename evnver compver
 // evncomp), not the PREFIX:file arguments that are read. It stays as it has

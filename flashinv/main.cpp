@@ -14,10 +14,11 @@
 #include "platform/host_options.h"
 #include "platform/machine_check.h"
 
-namespace {
-
 const char kWhatString[] = "@(#)Flashinv, Version 1.00.04, 7th April 1998";
 const char kCopyrightString[] = "@(#)" FWKIT_MAKERS_NOTICE;
+
+namespace {
+
 const char kUsageString[] = "\nUsage:   flashinv [/D]\n\n";
 const char kDashSwitch[] = "/D";
 
@@ -62,12 +63,6 @@ bool parse_command_line(int argc, char** argv, bool* dashes) {
 }
 
 } // namespace
-
-// The banner: the two what-strings.
-void show_version_text(FILE* to) {
-    print_what_text(to, kWhatString);
-    print_what_text(to, kCopyrightString);
-}
 
 void show_usage_text(FILE* to) {
     show_version_text(to);

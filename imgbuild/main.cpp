@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "banner/makers_notice.h"
 #include "imgbuild/parser.h"
 #include "imgbuild/run_state.h"
 #include "platform/host_options.h"

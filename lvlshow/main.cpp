@@ -12,11 +12,6 @@
 const char kWhatString[] = "@(#) Lvlshow Utility, Version 1.01, 6th November 1998";
 const char kCopyrightString[] = "@(#) " FWKIT_MAKERS_NOTICE;
 
-void show_version_text(FILE* to) {
-    print_what_text(to, kWhatString);
-    print_what_text(to, kCopyrightString);
-}
-
 void show_usage_text(FILE* to) {
     show_version_text(to);
     fputs("\n"

@@ -32,43 +32,34 @@ enum : uint8_t {
 };
 
 // The status code: AH when the service returns with CF set, 00h when CF is
-// clear. The loader passes the same byte around for failures of its own side,
-// so the one list holds every code that its messages know.
+// clear. One X(name, value) per code the service answers; the loader's own
+// failures travel in the same byte (ucload/loader_status.h) and every code of
+// both lists must have a message (ucload/status_report.cpp), or the loader
+// does not compile.
+#define FWKIT_UPDATE_SERVICE_STATUSES(X)                                                           \
+    /* The service's own codes. */                                                                 \
+    X(not_implemented, 0x86) /* no such service, or the caller is not in real mode */              \
+    X(cannot_erase_nvram, 0x90)                                                                    \
+    X(cannot_write_nvram, 0x91)                                                                    \
+    X(cannot_read_nvram, 0x92) /* also: a read of a slot index beyond the slots */                 \
+    X(no_nvram, 0x93)          /* no slot for the update (a slot index beyond the slots) */        \
+    X(other_processor, 0x94)   /* the record is for another processor signature */                 \
+    X(invalid_header, 0x95)    /* header version or loader revision other than 1 */                \
+    X(bad_checksum, 0x96)      /* the record's words do not sum to 0 */                            \
+    X(rejected_by_processor, 0x97)                                                                 \
+    X(not_newer, 0x98) /* a slot holds the same or a newer revision for the signature */           \
+    /* The memory the caller owes the service (the DOS binding answers */                          \
+    /* no_scratch_pad_1 when its program was linked without it). */                                \
+    X(no_scratch_pad_1, 0xC0)                                                                      \
+    X(no_scratch_pad_2, 0xC1)                                                                      \
+    X(no_scratch_pad_3, 0xC2)                                                                      \
+    X(no_stack, 0xC3)
+
 enum class UpdateStatus : uint8_t {
     ok = 0x00,
-    // The service's own codes.
-    not_implemented = 0x86, // no such service, or the caller is not in real mode
-    cannot_erase_nvram = 0x90,
-    cannot_write_nvram = 0x91,
-    cannot_read_nvram = 0x92, // also: a read of a slot index beyond the slots
-    no_nvram = 0x93,          // no slot for the update (a slot index beyond the slots)
-    other_processor = 0x94,   // the record is for another processor signature
-    invalid_header = 0x95,    // header version or loader revision other than 1
-    bad_checksum = 0x96,      // the record's words do not sum to 0
-    rejected_by_processor = 0x97,
-    not_newer = 0x98, // a slot holds the same or a newer revision for the signature
-    // The memory the caller owes the service (the DOS binding answers
-    // no_scratch_pad_1 when its program was linked without it).
-    no_scratch_pad_1 = 0xC0,
-    no_scratch_pad_2 = 0xC1,
-    no_scratch_pad_3 = 0xC2,
-    no_stack = 0xC3,
-    // File errors of the loader. It produces only undefined_file_error (an
-    // update file shorter than one record); E7h and E9h carry the texts of
-    // E4h and E6h again.
-    memory_allocation_error = 0xE0,
-    file_not_found = 0xE1,
-    path_not_found = 0xE2,
-    no_handles = 0xE3,
-    access_denied = 0xE4,
-    invalid_access_code = 0xE5,
-    undefined_file_error = 0xE6,
-    access_denied_e7 = 0xE7,
-    invalid_file_handle = 0xE8,
-    undefined_file_error_e9 = 0xE9,
-    file_close_error = 0xEA,
-    // A failure whose message the loader has printed already.
-    reported = 0xFF,
+#define FWKIT_UPDATE_STATUS_VALUE(name, value) name = value,
+    FWKIT_UPDATE_SERVICE_STATUSES(FWKIT_UPDATE_STATUS_VALUE)
+#undef FWKIT_UPDATE_STATUS_VALUE
 };
 
 // The memory the service asks of its caller: CX and DX the segments of two

@@ -19,11 +19,6 @@
 
 #include <stdio.h>
 
-// The maker's notice that the version text shows; the what-strings of
-// filever, flashinv, lvlshow and ucload are made of it too.
-#define FWKIT_MAKERS_NOTICE "Copyright (C) 1998 The fwkit authors. All rights reserved."
-inline constexpr char kMakersNotice[] = FWKIT_MAKERS_NOTICE;
-
 // Each program that calls answer_host_options() defines these two. They are
 // named at link time rather than handed over as pointers on purpose: the DOS
 // binding never calls them, so the DOS link drops them with their printf
@@ -31,7 +26,8 @@ inline constexpr char kMakersNotice[] = FWKIT_MAKERS_NOTICE;
 // for.
 // Its usage screen, on `to`.
 void show_usage_text(FILE* to);
-// Its version line and the maker's notice, on `to`.
+// Its version line and the maker's notice (banner/makers_notice.h), on
+// `to`; banner/version_text.cpp is it for the programs with what-strings.
 void show_version_text(FILE* to);
 
 // What the host adds to a program's command line. Each program defines its

@@ -2,9 +2,10 @@
 // The parent command interpreter's environment block.
 //
 // The dos binding finds the block through the program segment prefix and the
-// memory control blocks (env/locate.h holds that algorithm as logic) and copies
-// it in and out of conventional memory; the host binding is the file named by
-// FWKIT_ENVBLK, whose size is the block size (1 to 32768 bytes).
+// memory control blocks (platform/parent_env_locate.h holds that search as
+// logic, tested on the host) and copies it in and out of conventional memory;
+// the host binding is the file named by FWKIT_ENVBLK, whose size is the block
+// size (1 to 32768 bytes).
 #ifndef FWKIT_PLATFORM_PARENT_ENV_H
 #define FWKIT_PLATFORM_PARENT_ENV_H
 
@@ -21,7 +22,6 @@ enum class ParentEnvStatus {
 ParentEnvStatus parent_env_fetch(uint8_t** copy, uint16_t* size);
 
 // Gives back a copy that parent_env_fetch handed out; nothing uses it again.
-// (The dos C library has no free: its binding may keep the memory.)
 void parent_env_release(uint8_t* copy);
 
 // Writes size bytes over the whole parent block (the block fetched last).

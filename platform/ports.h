@@ -9,7 +9,7 @@
 //
 // Each device's ports and bits are named once, for the logic, the host models
 // and the tests alike: platform/keyboard_controller.h, pci_config.h,
-// isa_bridge.h, interval_timer.h and system_control_port.h.
+// isa_bridge.h, interval_timer.h, system_control_port.h and diagnostic_port.h.
 #ifndef FWKIT_PLATFORM_PORTS_H
 #define FWKIT_PLATFORM_PORTS_H
 

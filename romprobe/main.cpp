@@ -3,6 +3,7 @@
 // it runs the normal BIOS. Takes no arguments and prints nothing.
 #include <stdlib.h>
 
+#include "banner/makers_notice.h"
 #include "platform/host_options.h"
 #include "platform/machine_check.h"
 #include "romprobe/which_mode.h"

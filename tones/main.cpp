@@ -2,6 +2,7 @@
 // tonea and toneb: play the program's tone table once and end. They read no
 // arguments, print nothing and set no exit code of their own (0 on the host;
 // 255 when the machine directory cannot be used).
+#include "banner/makers_notice.h"
 #include "platform/clock.h"
 #include "platform/host_options.h"
 #include "platform/machine_check.h"

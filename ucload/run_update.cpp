@@ -19,7 +19,7 @@ StatusValue run_update_type(const LoaderOptions& options, UpdateRecords* records
     }
     }
     printf("ERROR: Programming error, update type = %u\n", static_cast<unsigned>(options.mode));
-    status.code = UpdateStatus::reported;
+    status.code = LoaderStatus::reported;
     status.al = 0xFF;
     return status;
 }

@@ -3,20 +3,27 @@
 
 #include <stdio.h>
 
+namespace {
+
+struct StatusEntry {
+    UpdateStatus code;
+    const char* message;
+};
+
 // The texts are kept exactly as the upgrade batch files expect them, equal
 // pairs (E4h/E7h, E6h/E9h) and the blank of E1h included.
-const StatusEntry status_table[25] = {
-    {UpdateStatus::memory_allocation_error, "Memory Allocation Error\n"},
-    {UpdateStatus::file_not_found, "Binary File Not Found \n"},
-    {UpdateStatus::path_not_found, "Path Not Found\n"},
-    {UpdateStatus::no_handles, "No Handles Available\n"},
-    {UpdateStatus::access_denied, "Access Denied\n"},
-    {UpdateStatus::invalid_access_code, "Invalid Access Code\n"},
-    {UpdateStatus::undefined_file_error, "Undefined File Error\n"},
-    {UpdateStatus::access_denied_e7, "Access Denied\n"},
-    {UpdateStatus::invalid_file_handle, "Invalid File Handle\n"},
-    {UpdateStatus::undefined_file_error_e9, "Undefined File Error\n"},
-    {UpdateStatus::file_close_error, "File close error\n"},
+constexpr StatusEntry kStatusTable[] = {
+    {LoaderStatus::memory_allocation_error, "Memory Allocation Error\n"},
+    {LoaderStatus::file_not_found, "Binary File Not Found \n"},
+    {LoaderStatus::path_not_found, "Path Not Found\n"},
+    {LoaderStatus::no_handles, "No Handles Available\n"},
+    {LoaderStatus::access_denied, "Access Denied\n"},
+    {LoaderStatus::invalid_access_code, "Invalid Access Code\n"},
+    {LoaderStatus::undefined_file_error, "Undefined File Error\n"},
+    {LoaderStatus::access_denied_e7, "Access Denied\n"},
+    {LoaderStatus::invalid_file_handle, "Invalid File Handle\n"},
+    {LoaderStatus::undefined_file_error_e9, "Undefined File Error\n"},
+    {LoaderStatus::file_close_error, "File close error\n"},
     {UpdateStatus::not_implemented, "Bios Update Function Not Implemented or not in Real Mode\n"},
     {UpdateStatus::cannot_erase_nvram, "BIOS Update Function cannot erase NVRAM\n"},
     {UpdateStatus::cannot_write_nvram, "BIOS Update Function cannot write NVRAM\n"},
@@ -33,18 +40,39 @@ const StatusEntry status_table[25] = {
     {UpdateStatus::no_stack, "Cannot Allocate Memory for 32K of stack\n"},
 };
 
+constexpr bool has_message(UpdateStatus code) {
+    for (const StatusEntry& row : kStatusTable)
+        if (row.code == code)
+            return true;
+    return false;
+}
+
+// A code added to either list without its row here stops the build.
+#define FWKIT_CHECK_SERVICE_MESSAGE(name, value)                                                   \
+    static_assert(has_message(UpdateStatus::name), "no message for UpdateStatus::" #name);
+#define FWKIT_CHECK_LOADER_MESSAGE(name, value)                                                    \
+    static_assert(has_message(LoaderStatus::name), "no message for LoaderStatus::" #name);
+FWKIT_UPDATE_SERVICE_STATUSES(FWKIT_CHECK_SERVICE_MESSAGE)
+FWKIT_LOADER_FILE_STATUSES(FWKIT_CHECK_LOADER_MESSAGE)
+#undef FWKIT_CHECK_SERVICE_MESSAGE
+#undef FWKIT_CHECK_LOADER_MESSAGE
+
+// The row's message, or nullptr for a code without one (ok, reported).
+const char* status_message(UpdateStatus code) {
+    for (const StatusEntry& row : kStatusTable)
+        if (row.code == code)
+            return row.message;
+    return nullptr;
+}
+
+} // namespace
+
 int report_status(StatusValue status) {
     if (status.code == UpdateStatus::ok)
         return 0;
-    const StatusEntry* found = nullptr;
-    for (const StatusEntry& row : status_table)
-        if (row.code == status.code) {
-            found = &row;
-            break;
-        }
-    if (found)
-        printf("\nERROR: %s\n", found->message);
-    else if (status.code != UpdateStatus::reported)
+    if (const char* message = status_message(status.code))
+        printf("\nERROR: %s\n", message);
+    else if (status.code != LoaderStatus::reported)
         // The 16-bit status as the service's registers gave it: AH, AL.
         printf("ERROR: Unknown error code %04X\n",
                static_cast<unsigned>(status.code) << 8 | status.al);

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "platform/bios_update.h"
+#include "ucload/loader_status.h"
 
 // ucload's exit code for any failure (and for the usage text).
 constexpr int kFailureExitCode = 255;
@@ -16,19 +16,10 @@ struct StatusValue {
     uint8_t al;        // AL of the service call that gave the code, else 0
 };
 
-struct StatusEntry {
-    UpdateStatus code;
-    const char* message; // ends in a newline
-};
-
-// Service codes (86h, 90h-98h), file error codes (E0h-EAh) and memory
-// allocation codes (C0h-C3h), searched from the first row.
-extern const StatusEntry status_table[25];
-
 // The exit code for `status`: 0 for code ok (AL is not looked at).
-// Otherwise kFailureExitCode, after the row's message, or the unknown-code
-// line with code and AL (nothing for UpdateStatus::reported, whose failure
-// was reported already).
+// Otherwise kFailureExitCode, after the code's message (every service and
+// loader code has one), or the unknown-code line with code and AL (nothing
+// for LoaderStatus::reported, whose failure was reported already).
 int report_status(StatusValue status);
 
 #endif

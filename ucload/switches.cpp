@@ -8,12 +8,12 @@
 #include "banner/what_string.h"
 #include "platform/host_options.h"
 
-namespace {
-
 // What-strings: a search of the program file for the marker finds them; the
 // usage prints them without it.
-const char kBanner[] = "@(#)Ucload Utility, Version 2.00, 10th November 1998 ";
-const char kNotice[] = "@(#)" FWKIT_MAKERS_NOTICE;
+const char kWhatString[] = "@(#)Ucload Utility, Version 2.00, 10th November 1998 ";
+const char kCopyrightString[] = "@(#)" FWKIT_MAKERS_NOTICE;
+
+namespace {
 
 const char kDefaultFileName[] = "ZOK.BIN";
 
@@ -31,11 +31,6 @@ bool take_file_name(const char* argument, LoaderOptions* options) {
 }
 
 } // namespace
-
-void show_version_text(FILE* to) {
-    print_what_text(to, kBanner);
-    print_what_text(to, kNotice);
-}
 
 void show_usage_text(FILE* to) {
     show_version_text(to);

@@ -25,7 +25,7 @@ StatusValue load_update(const char* file_name, UpdateRecords* records) {
     const uint32_t signature = processor_signature();
     if (!file) {
         report_unopened(file_name);
-        return {UpdateStatus::reported, 0};
+        return {LoaderStatus::reported, 0};
     }
     if (fread(records->file_record, 1, kRecordBytes, file) < kRecordBytes) {
         file_stream_cause(file_name, file);
@@ -33,7 +33,7 @@ StatusValue load_update(const char* file_name, UpdateRecords* records) {
         // after it are the message as it always was, which the logs of
         // upgrade runs and the case tables compare byte for byte.
         printf("ERROR: Invalid binary file '%s;\n", file_name);
-        return {UpdateStatus::undefined_file_error, 0};
+        return {LoaderStatus::undefined_file_error, 0};
     }
     const SlotChoice choice = find_slot(signature, records->slot_record);
     if (choice.outcome == SlotSearch::failed)
@@ -51,14 +51,14 @@ UpdateStatus read_file_level(char* level, const char* file_name, UpdateRecords* 
     FILE* file = fopen(file_name, "rb");
     if (!file) {
         report_unopened(file_name);
-        return UpdateStatus::reported;
+        return LoaderStatus::reported;
     }
     const size_t got = fread(records->slot_record, 1, kRecordBytes, file);
     if (got < kRecordBytes) {
         file_stream_cause(file_name, file);
         printf("ERROR: Invalid microcode binary file! (%s, %u)\n", file_name,
                static_cast<unsigned>(got));
-        return UpdateStatus::reported;
+        return LoaderStatus::reported;
     }
     to_hex(level, record_field(records->slot_record, kRecordRevision), 3);
     return UpdateStatus::ok;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ucload/update_service.h"
 
+#include "platform/diagnostic_port.h"
 #include "platform/ports.h"
 
 namespace {
 
-// The power-on self-test diagnostic port, and what it shows before a call.
-constexpr uint16_t kPostPort = 0x80;
+// What the diagnostic port shows during a call; the status code after it.
 constexpr uint8_t kPostServiceCall = 0x80;
 
 } // namespace

@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> after = read_nvram();
     fuzz_check(!run.exited, "a readable file is loaded or shown without ending the program");
     if (show_level) {
-        fuzz_check((shown == UpdateStatus::reported) == (file.size() < kRecordBytes),
+        fuzz_check((shown == LoaderStatus::reported) == (file.size() < kRecordBytes),
                    "a short file is reported instead of a level");
         fuzz_check(bios_update_calls().empty() && after == before,
                    "showing the level asks nothing of the service");
@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (file.size() < kRecordBytes || !present) {
         fuzz_check(writes.empty() && after == before, "nothing is written");
-        fuzz_check(status.code == (file.size() < kRecordBytes ? UpdateStatus::undefined_file_error
+        fuzz_check(status.code == (file.size() < kRecordBytes ? LoaderStatus::undefined_file_error
                                                               : UpdateStatus::not_implemented),
                    "the status tells why");
         return 0;

@@ -41,6 +41,17 @@ bool dos_seek(uint16_t handle, int32_t offset, uint8_t whence, uint32_t* pos, ui
 bool dos_delete(const char* name, uint16_t* error);
 bool dos_rename(const char* from, const char* to, uint16_t* error);
 
+// Device information (INT 21h 4400h, IOCTL): whether the handle names a
+// character device (DX bit 7). False also when the call fails.
+constexpr uint16_t kDosDeviceInfoIsDevice = 0x80;
+inline bool dos_is_device(uint16_t handle) {
+    DosRegs r{};
+    r.eax = 0x4400;
+    r.ebx = handle;
+    dos_int21(&r);
+    return !r.carry() && (r.edx & kDosDeviceInfoIsDevice);
+}
+
 // Memory blocks (INT 21h 48h, 49h): segment of a fresh block of `paras`
 // paragraphs, or 0 when DOS has none that large.
 uint16_t dos_alloc(uint16_t paras);

@@ -11,8 +11,7 @@
 namespace {
 
 const uint16_t kFileNotFound = 2;
-const uint16_t kIsDevice = 0x80; // IOCTL 4400h: DX bit 7
-const uint8_t kWriteOnly = 1;    // INT 21h 3Dh access mode
+const uint8_t kWriteOnly = 1; // INT 21h 3Dh access mode
 
 } // namespace
 
@@ -22,11 +21,7 @@ FileKind file_kind(const char* name) {
     uint16_t handle, err;
     if (!dos_open(name, kWriteOnly, &handle, &err))
         return err == kFileNotFound ? FileKind::absent : FileKind::refused;
-    DosRegs r{};
-    r.eax = 0x4400;
-    r.ebx = handle;
-    dos_int21(&r);
-    bool device = !r.carry() && (r.edx & kIsDevice);
+    bool device = dos_is_device(handle);
     dos_close(handle);
     return device ? FileKind::device : FileKind::regular;
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// DOS binding of platform/parent_env.h: the operations that env/locate.h's
-// search of conventional memory is written against, over far memory.
+// DOS binding of platform/parent_env.h: the operations that the search of
+// conventional memory (platform/parent_env_locate.h) is written against, over
+// far memory.
 #include "platform/parent_env.h"
 
 #include <stdlib.h>
 
-#include "env/locate.h"
+#include "platform/parent_env_locate.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/far.h"
 

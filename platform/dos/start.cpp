@@ -4,7 +4,7 @@
 // (libc/exit.cpp) with its result; the C++ run time's few hooks.
 #include <stdlib.h>
 
-#include "env/locate.h"
+#include "platform/parent_env_locate.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/far.h"
 

@@ -4,7 +4,7 @@
 // link).
 //
 // nvram.bin holds k = size / 2048 slots of 2048 bytes (bytes behind the last
-// whole slot are kept as they are), at most kMaxSlots. The service answers:
+// whole slot are kept as they are), at most kNvramMaxSlots. The service answers:
 //   00h presence  SI = k
 //   01h write     the checks of update_record_check.h (95h, 96h, 94h, 98h,
 //                 93h for a slot index >= k), then the slot is replaced by
@@ -15,7 +15,7 @@
 //   other         86h, not implemented
 // Without a machine directory or without nvram.bin every call answers 86h;
 // so does every call when nvram.bin cannot be used (not a regular file,
-// unreadable, more than kMaxSlots slots), with one line on standard error
+// unreadable, more than kNvramMaxSlots slots), with one line on standard error
 // that names the file, the rule and the system's reason.
 //
 // The storage is read and locked at the first call and stays locked until the
@@ -45,11 +45,6 @@
 #include <vector>
 
 namespace {
-
-// At most FF00h slots (README.md, the machine model), so that slot numbers
-// FF00h and above, which callers of the interface have used to mean "no slot"
-// and failures, never name a slot.
-constexpr uint64_t kMaxSlots = 0xFF00;
 
 struct Storage {
     bool tried = false; // the first call has looked for nvram.bin
@@ -85,7 +80,7 @@ bool load_storage() {
         return storage.file.is_open();
     storage.tried = true;
     char path[4096];
-    if (!machine_path("nvram.bin", path, sizeof path))
+    if (!machine_path(MachineFile::nvram, path, sizeof path))
         return false;
     storage.path = path;
     // No such name at all: a BIOS without the service, nothing to say.
@@ -103,11 +98,11 @@ bool load_storage() {
         storage.file.close();
         return false;
     }
-    if (size / kRecordBytes > kMaxSlots) {
+    if (size / kRecordBytes > kNvramMaxSlots) {
         char wrong[96];
         std::snprintf(wrong, sizeof wrong, "holds %llu bytes, more than %llu slots of 2048 bytes",
                       static_cast<unsigned long long>(size),
-                      static_cast<unsigned long long>(kMaxSlots));
+                      static_cast<unsigned long long>(kNvramMaxSlots));
         warn(wrong, 0);
         storage.file.close();
         return false;

@@ -11,6 +11,7 @@
 #include "platform/cpuid.h"
 #include "platform/host/host_warning.h"
 #include "platform/host/machine.h"
+#include "platform/host/model_state.h"
 
 #include <cctype>
 #include <cerrno>
@@ -61,11 +62,11 @@ bool parse_signature(FILE* f, uint32_t* value) {
 
 bool machine_signature(uint32_t* eax) {
     char path[4096];
-    if (!machine_path("cpuid", path, sizeof path))
+    if (!machine_path(MachineFile::cpuid, path, sizeof path))
         return false;
     // A missing file is silent; one that is not a small regular file is
     // reported by machine_open. Either way the host's own processor answers.
-    FILE* f = machine_open("cpuid");
+    FILE* f = machine_open(MachineFile::cpuid);
     if (!f)
         return false;
     const bool ok = parse_signature(f, eax);
@@ -88,13 +89,19 @@ uint32_t host_signature() {
     return 0;
 }
 
+// Asked once a run: the answer cannot change, and a warning about the
+// machine's file is said once.
+bool known = false;
+uint32_t eax = 0;
+
 } // namespace
 
+void cpuid_model_reset() {
+    known = false;
+    eax = 0;
+}
+
 uint32_t cpuid_leaf1_eax() {
-    // Asked once a run: the answer cannot change, and a warning about the
-    // machine's file is said once.
-    static bool known = false;
-    static uint32_t eax = 0;
     if (!known) {
         if (!machine_signature(&eax))
             eax = host_signature();

@@ -34,7 +34,7 @@ void write(uint16_t port, int, uint32_t value) {
 
 } // namespace
 
-const PortDevice keyboard_controller_device = {"keyboard-controller", claims, read, write};
+const PortDevice keyboard_controller_device = {claims, read, write};
 
 uint8_t keyboard_controller_model_output_port() {
     return output_port;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/host/machine.h"
+#include "platform/host/model_state.h"
 #include "platform/machine_check.h"
 #include "platform/host/host_file.h"
 #include "platform/host/host_warning.h"
@@ -19,70 +20,34 @@ namespace {
 
 // Room for the machine directory's name and the longest file name behind it.
 constexpr size_t kPathMax = 4096;
-constexpr size_t kLongestFileName = sizeof "speaker.wav";
+constexpr size_t kLongestFileName = longest_machine_file_name();
 
-bool any_size(size_t) {
-    return true;
-}
-bool valid_flash_size(size_t n) {
-    return n >= kFlashMinBytes && n <= kFlashMaxBytes && (n & (n - 1)) == 0;
-}
-bool valid_rom_size(size_t n) {
-    return n == kRomSmallBytes || n == kRomLargeBytes;
-}
-
-// What a file read from the machine directory must be, and what the program
-// does instead when it is not. Each file is reported once per run.
-struct FileRule {
-    const char* name;
-    size_t max_bytes;
-    bool (*valid)(size_t);
-    const char* sizes;     // the rule on its size, as the message states it
-    const char* otherwise; // what the program does without the file
-    bool reported;
-};
-
-FileRule rules[] = {
-    {"flash.bin", kFlashMaxBytes, valid_flash_size, "a power of two from 64 KB to 16 MB",
-     "it is left unmapped", false},
-    {"rom.bin", kRomLargeBytes, valid_rom_size, "64 KB or 128 KB", "it is left unmapped", false},
-    {"cpuid", 4096, any_size, "at most 4096 bytes", "the host's processor answers", false},
-    {"pci.cfg", 32, any_size, "at most 32 bytes", "the bridge's registers start at 0", false},
-};
-
-FileRule other_file = {"", ~size_t{0}, any_size, "", "it counts as absent", false};
-
-FileRule* rule_for(const char* name) {
-    for (FileRule& rule : rules)
-        if (std::strcmp(rule.name, name) == 0)
-            return &rule;
-    return &other_file;
-}
+// Which files have been reported this run: each is reported once.
+bool reported[kMachineFileCount] = {};
 
 // Reports a file that breaks its rule, once per file: "PATH: WRONG[: REASON];
 // what the program does without it".
-void refuse(FileRule* rule, const char* path, const char* wrong, int error = 0) {
-    if (rule->reported)
+void refuse(const MachineFileRule& rule, const char* path, const char* wrong, int error = 0) {
+    bool& done = reported[static_cast<size_t>(rule.file)];
+    if (done)
         return;
-    rule->reported = true;
-    host_warning(path, wrong, error, rule->otherwise);
+    done = true;
+    host_warning(path, wrong, error, rule.otherwise);
 }
 
-bool size_fits(FileRule* rule, const char* path, unsigned long long size) {
-    if (size <= rule->max_bytes && rule->valid(static_cast<size_t>(size)))
+bool size_fits(const MachineFileRule& rule, const char* path, unsigned long long size) {
+    if (machine_file_size_fits(rule, size))
         return true;
     char wrong[128];
-    std::snprintf(wrong, sizeof wrong, "holds %llu bytes, not %s", size, rule->sizes);
+    std::snprintf(wrong, sizeof wrong, "holds %llu bytes, not %s", size, rule.sizes);
     refuse(rule, path, wrong);
     return false;
 }
 
 // Opens a machine file for reading: a regular file within its rule's largest
 // size (platform/host/host_file.h), or -1. *size is the file's size.
-int open_checked(const char* name, FileRule** rule_out, char* path, off_t* size) {
-    FileRule* rule = rule_for(name);
-    *rule_out = rule;
-    if (!machine_path(name, path, kPathMax))
+int open_checked(const MachineFileRule& rule, char* path, off_t* size) {
+    if (!machine_path(rule.file, path, kPathMax))
         return -1;
     struct stat st;
     FileProblem problem;
@@ -111,7 +76,7 @@ bool log_regular = false; // a file that can be cut back (not a device)
 bool log_failed = false;
 
 bool prepare_log() {
-    if (!log_path[0] && !machine_path("ports.log", log_path, sizeof log_path))
+    if (!log_path[0] && !machine_path(MachineFile::ports_log, log_path, sizeof log_path))
         log_path[0] = '\0';
     return log_path[0] != '\0';
 }
@@ -156,11 +121,11 @@ const char* machine_dir() {
     return (dir && *dir) ? dir : nullptr;
 }
 
-bool machine_path(const char* name, char* out, size_t n) {
+bool machine_path(MachineFile file, char* out, size_t n) {
     const char* dir = machine_dir();
     if (!dir)
         return false;
-    int len = std::snprintf(out, n, "%s/%s", dir, name);
+    int len = std::snprintf(out, n, "%s/%s", dir, machine_file_name(file));
     return len > 0 && static_cast<size_t>(len) < n;
 }
 
@@ -188,11 +153,11 @@ void machine_check(int failure_exit) {
     std::exit(failure_exit);
 }
 
-FILE* machine_open(const char* name) {
-    FileRule* rule;
+FILE* machine_open(MachineFile file) {
+    const MachineFileRule& rule = machine_file_rule(file);
     char path[kPathMax];
     off_t size;
-    const int fd = open_checked(name, &rule, path, &size);
+    const int fd = open_checked(rule, path, &size);
     if (fd < 0)
         return nullptr;
     FILE* f = fdopen(fd, "r");
@@ -203,11 +168,11 @@ FILE* machine_open(const char* name) {
     return f;
 }
 
-bool machine_read_all(const char* name, unsigned char** data, size_t* size) {
-    FileRule* rule;
+bool machine_read_all(MachineFile file, unsigned char** data, size_t* size) {
+    const MachineFileRule& rule = machine_file_rule(file);
     char path[kPathMax];
     off_t expected;
-    const int fd = open_checked(name, &rule, path, &expected);
+    const int fd = open_checked(rule, path, &expected);
     if (fd < 0)
         return false;
     // One byte more than fstat said shows a file that grew meanwhile.
@@ -236,6 +201,17 @@ bool machine_read_all(const char* name, unsigned char** data, size_t* size) {
     *data = bytes;
     *size = got;
     return true;
+}
+
+void machine_files_reset() {
+    for (bool& done : reported)
+        done = false;
+    if (log_fd >= 0)
+        close(log_fd);
+    log_fd = -1;
+    log_path[0] = '\0';
+    log_regular = false;
+    log_failed = false;
 }
 
 void machine_log_prepare() {
@@ -271,5 +247,6 @@ void machine_log(const char* fmt, ...) {
     if (append_line(line, static_cast<size_t>(len)))
         return;
     log_failed = true;
-    host_warning(log_path, "cannot be appended to", errno, "the port log ends here");
+    host_warning(log_path, "cannot be appended to", errno,
+                 machine_file_rule(MachineFile::ports_log).otherwise);
 }

@@ -13,31 +13,25 @@
 #include <stddef.h>
 #include <stdio.h>
 
+#include "platform/host/machine_files.h"
+
 // The machine directory, or nullptr when FWKIT_MACHINE is unset or empty.
 const char* machine_dir();
 
 // Builds DIR/name into out (size n). False when there is no machine or the
 // path does not fit.
-bool machine_path(const char* name, char* out, size_t n);
-
-// The sizes that flash.bin (a power of two in between) and rom.bin (either
-// one) may have.
-constexpr size_t kFlashMinBytes = 0x10000;
-constexpr size_t kFlashMaxBytes = 0x1000000;
-constexpr size_t kRomSmallBytes = 0x10000;
-constexpr size_t kRomLargeBytes = 0x20000;
+bool machine_path(MachineFile file, char* out, size_t n);
 
 // Opens a machine file for reading text after checking its type and size
-// against the file's rule (flash.bin, rom.bin, cpuid, pci.cfg); a FIFO or a
-// device is refused without blocking. nullptr when there is no machine, the
-// file is absent, or it breaks its rule (reported once per file). nvram.bin
-// is the update service's own (platform/host/locked_file.h).
-FILE* machine_open(const char* name);
+// against its rule (machine_files.h: the files of FileUse::read); a FIFO or
+// a device is refused without blocking. nullptr when there is no machine,
+// the file is absent, or it breaks its rule (reported once per file).
+FILE* machine_open(MachineFile file);
 
 // Reads the whole of a machine file into a freshly malloc'ed buffer, checked
 // as by machine_open (the size read is checked again: a file that grew is
 // never read beyond its rule). False when there is no such usable file.
-bool machine_read_all(const char* name, unsigned char** data, size_t* size);
+bool machine_read_all(MachineFile file, unsigned char** data, size_t* size);
 
 // Appends one line (without its line end) to the machine's ports.log. Does
 // nothing without a machine. A line that cannot be written is reported once

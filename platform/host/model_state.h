@@ -24,4 +24,15 @@ void keyboard_controller_model_hold_input_full(bool held);
 // The bridge's registers 4Ch-4Fh (pci_bridge_model.cpp).
 uint32_t pci_bridge_model_decode();
 
+// Forget what has been read from the machine directory and which files have
+// been reported, so that the next call reads FWKIT_MACHINE afresh: a test can
+// load good and bad files in one process. machine_model_reset() does all four
+// (platform/host/model_reset.cpp); nvram.bin and speaker.wav are opened anew
+// by each program's run and have their own test hooks.
+void machine_files_reset();         // machine.cpp: the reports, ports.log
+void physical_memory_model_reset(); // flash.bin, rom.bin
+void cpuid_model_reset();           // cpuid
+void pci_bridge_model_reset();      // pci.cfg
+void machine_model_reset();
+
 #endif

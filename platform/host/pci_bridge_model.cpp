@@ -25,7 +25,7 @@ void load() {
         return;
     loaded = true;
     present = machine_dir() != nullptr;
-    if (FILE* f = machine_open("pci.cfg")) {
+    if (FILE* f = machine_open(MachineFile::pci_cfg)) {
         char text[64] = {0};
         if (std::fgets(text, sizeof text, f))
             decode = static_cast<uint32_t>(std::strtoul(text, nullptr, 16));
@@ -60,9 +60,16 @@ void write(uint16_t port, int width, uint32_t value) {
 
 } // namespace
 
-const PortDevice pci_bridge_device = {"pci-bridge", claims, read, write};
+const PortDevice pci_bridge_device = {claims, read, write};
 
 uint32_t pci_bridge_model_decode() {
     load();
     return decode;
+}
+
+void pci_bridge_model_reset() {
+    loaded = false;
+    present = false;
+    address = 0;
+    decode = 0;
 }

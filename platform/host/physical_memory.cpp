@@ -3,7 +3,9 @@
 
 #include "platform/host/dev_mem.h"
 #include "platform/host/machine.h"
+#include "platform/host/model_state.h"
 
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -12,21 +14,22 @@ namespace {
 // It is read when an address that it may cover is first read: a program that
 // never looks there never opens it.
 struct MappedImage {
-    const char* name;
+    MachineFile file;
     uint64_t top;
-    uint64_t largest; // the most bytes that its rule allows (machine.h)
     bool loaded = false;
     unsigned char* bytes = nullptr;
     uint64_t size = 0;
 
-    bool may_hold(uint64_t address) const { return address <= top && top - address < largest; }
+    bool may_hold(uint64_t address) const {
+        return address <= top && top - address < machine_file_rule(file).max_bytes;
+    }
 
     // The byte at `address`, or FFh when the image does not cover it.
     uint8_t read(uint64_t address) {
         if (!loaded) {
             loaded = true;
             size_t n = 0;
-            if (!machine_read_all(name, &bytes, &n))
+            if (!machine_read_all(file, &bytes, &n))
                 bytes = nullptr; // absent or refused: nothing mapped
             size = n;
         }
@@ -35,10 +38,19 @@ struct MappedImage {
     }
 };
 
-MappedImage flash = {"flash.bin", 0xFFFFFFFFull, kFlashMaxBytes};
-MappedImage rom = {"rom.bin", 0xFFFFFull, kRomLargeBytes};
+MappedImage flash = {MachineFile::flash, 0xFFFFFFFFull};
+MappedImage rom = {MachineFile::rom, 0xFFFFFull};
 
 } // namespace
+
+void physical_memory_model_reset() {
+    for (MappedImage* image : {&flash, &rom}) {
+        std::free(image->bytes);
+        image->bytes = nullptr;
+        image->size = 0;
+        image->loaded = false;
+    }
+}
 
 uint8_t physical_byte(uint64_t address) {
     if (machine_dir()) {

@@ -10,7 +10,6 @@
 #include <stdint.h>
 
 struct PortDevice {
-    const char* name;
     bool (*claims)(uint16_t port);
     uint32_t (*read)(uint16_t port, int width);              // width: 8 or 32
     void (*write)(uint16_t port, int width, uint32_t value); // width: 8 or 32

@@ -79,7 +79,8 @@ void update_sound() {
         } else if (now_sounding && !wav_tried) {
             wav_tried = true;
             char path[4096];
-            wav_open = machine_path("speaker.wav", path, sizeof path) && speaker_wav_open(path);
+            wav_open =
+                machine_path(MachineFile::speaker_wav, path, sizeof path) && speaker_wav_open(path);
             wav_origin_ms = now;
         }
     } else {
@@ -202,4 +203,4 @@ void write(uint16_t port, int, uint32_t value) {
 
 } // namespace
 
-const PortDevice speaker_device = {"speaker", claims, read, write};
+const PortDevice speaker_device = {claims, read, write};

@@ -170,7 +170,7 @@ TEST(LoadUpdate, FailuresComeBackAsStatusValues) {
 
     start_machine({kEmpty});
     run = load(update.substr(0, 2047));
-    EXPECT_EQ(run.status.code, UpdateStatus::undefined_file_error);
+    EXPECT_EQ(run.status.code, LoaderStatus::undefined_file_error);
     EXPECT_EQ(run.status.al, 0);
     EXPECT_TRUE(service_calls().empty());
     EXPECT_TRUE(post_codes().empty());

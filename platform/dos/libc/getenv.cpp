@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "env/locate.h"
+#include "platform/parent_env_locate.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/far.h"
 

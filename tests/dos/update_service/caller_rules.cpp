@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/dos/update_service/caller_rules.h"
 
-#include "env/locate.h"
+#include "platform/parent_env_locate.h"
 #include "platform/bios_update.h"
 #include "platform/dos/far.h"
 #include "tests/dos/update_service/service.h"

@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "env/locate.h"
+#include "platform/parent_env_locate.h"
 #include "platform/cpuid.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/far.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "env/locate.h"
+#include "platform/parent_env_locate.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // against the few operations that real-mode DOS offers. The dos binding of
 // platform/parent_env.h supplies the operations; host tests supply a model of
 // the first megabyte with program segment prefixes and memory control blocks.
-#ifndef FWKIT_ENV_LOCATE_H
-#define FWKIT_ENV_LOCATE_H
+#ifndef FWKIT_PLATFORM_PARENT_ENV_LOCATE_H
+#define FWKIT_PLATFORM_PARENT_ENV_LOCATE_H
 
 #include <stdint.h>
 

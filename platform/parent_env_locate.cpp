@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "env/locate.h"
+#include "platform/parent_env_locate.h"
 
 ParentEnvStatus locate_parent_env(const ConventionalMemory& mem, ParentBlock* block) {
     const uint16_t ppsp = mem.peek_word(mem.own_psp(), kPspParentSegment);
