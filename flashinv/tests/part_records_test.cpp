@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The sample machine's flash and the Bochs ROM images hold a record for
-// every row of the part table: a new row fails here until its value is in
-// examples/machine/flash.txt and tests/bochs/images/.
+// every row of the part table, and flashinv's man page lists the rows: a new
+// row fails here until its value is in examples/machine/flash.txt and
+// tests/bochs/images/ and its line in flashinv.1.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +72,28 @@ TEST(PartRecords, EveryRowHasItsValueInTheSampleFlashAndTheBochsImages) {
                 << machine.name << ": no value for " << flash_parts::variable(part);
         }
     }
+}
+
+// flashinv(1) lists the rows, in table order, as "Name Signature From To
+// Value Bytes" lines separated by tabs.
+TEST(PartRecords, ManPageListsEveryRowInTableOrder) {
+    const std::string page = blackbox::read_file(blackbox::source_path("flashinv/flashinv.1"));
+    const std::string heading = "Name\tSignature\tFrom\tTo\tValue\tBytes\n";
+    const size_t start = page.find(heading);
+    ASSERT_NE(start, std::string::npos) << "flashinv.1 has no part table";
+    const size_t end = page.find(".TE\n", start);
+    std::string expected;
+    for (const FlashPart& part : kFlashParts) {
+        char line[128];
+        char to[16] = "(only)";
+        if (part.block_end != 0)
+            std::snprintf(to, sizeof to, "%08Xh", part.block_end);
+        std::snprintf(line, sizeof line, "%s\t%s\t%08Xh\t%s\t+%u\t%u\n",
+                      flash_parts::variable(part).c_str(), part.signature, part.block_start, to,
+                      part.data_offset, part.data_length);
+        expected += line;
+    }
+    EXPECT_EQ(page.substr(start + heading.size(), end - start - heading.size()), expected);
 }
 
 } // namespace
