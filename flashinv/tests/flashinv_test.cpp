@@ -25,20 +25,20 @@ const std::string kFixture = R"(
 image 10000 end FFFFFFFF fill FF
 record FFFF1000
 +0   "#Vortela BIOS#"
-+28  "1.00.04  "
+value MBVN "1.00.04  "
 record FFFF4000
 +0   "#Vortela_Video#"
-+31  "2.01.00 "
+value VBVN "2.01.00 "
 record FFFFB000
 +0   "#Kel-Tom#"
-+549 "RS-PART1"
+value RSPN "RS-PART1"
 record FFFFC000
 +0   "#Kel-Tom#"
-+13  "0.9.1   "
-+87  00
-+101 "MB-PART-001"
-+112 "VB-PART-002"
-+123 "BB-PART-003"
+value BBVN "0.9.1   "
+value MBFF 00
+value MBPN "MB-PART-001"
+value VBPN "VB-PART-002"
+value BBPN "BB-PART-003"
 )";
 
 const std::string kBanner = usage_texts::version_of(usage_texts::kFlashinv);
@@ -64,11 +64,11 @@ std::string dots_to_dashes(std::string value) {
     return value;
 }
 
-// The description line that puts `bytes` at the part's value in the fixture.
+// The description lines that put `bytes` at the part's value in the fixture.
 std::string value_line(const FlashPart& part, const std::string& bytes) {
     char record[32];
-    std::snprintf(record, sizeof record, "record %08X\n+%u ", part.block_start, part.data_offset);
-    return record + bytes;
+    std::snprintf(record, sizeof record, "record %08X\n", part.block_start);
+    return record + ("value " + flash_parts::variable(part) + " " + bytes);
 }
 
 struct Machine {

@@ -74,6 +74,34 @@ TEST(PartRecords, EveryRowHasItsValueInTheSampleFlashAndTheBochsImages) {
     }
 }
 
+// imagegen's value line puts a part's bytes at its row's offset from the
+// record, and refuses what the row cannot hold.
+TEST(PartRecords, ImageValueLinesTakeTheRowsOffsetAndLength) {
+    const FlashPart& part = kFlashParts[0];
+    const std::string name = flash_parts::variable(part);
+    const std::string head = "image 1000 end FFF\n";
+    const std::string record = "record 100\n";
+    std::string image, error;
+    ASSERT_TRUE(build_image(head + record + "value " + name + " \"ab\" 00", &image, &error))
+        << error;
+    EXPECT_EQ(image.substr(0x100 + part.data_offset, 3), std::string("ab\0", 3));
+
+    const struct {
+        std::string description;
+        std::string error;
+    } refused[] = {
+        {head + record + "value " + name + " \"" + std::string(part.data_length + 1u, 'x') + "\"",
+         "line 3: " + name + "'s value is " + std::to_string(part.data_length) + " bytes long"},
+        {head + record + "value XXPN \"a\"",
+         "line 3: expected: value VARIABLE item... (a variable of the part table)"},
+        {head + "value " + name + " \"a\"", "line 2: a value line needs a record line before it"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(build_image(c.description, &image, &error)) << c.description;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 // flashinv(1) lists the rows, in table order, as "Name Signature From To
 // Value Bytes" lines separated by tabs.
 TEST(PartRecords, ManPageListsEveryRowInTableOrder) {
