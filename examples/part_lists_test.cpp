@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The example batch files name the parts of the flash part table: a part
-// added to the table and not to upgrade.sh or upgrade.bat (or one left
-// behind there) fails here.
+// The example batch files name the parts of the flash part table, and the
+// guides count their variables: a part added to the table and not to
+// upgrade.sh, upgrade.bat or the guides (or one left behind there) fails
+// here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,37 @@ TEST(ExamplePartLists, UpgradeBatNamesEveryPartInEachStep) {
         EXPECT_NE(bat.find(decision), std::string::npos)
             << "upgrade.bat decides nothing for " << prefix;
     }
+}
+
+// The most the kit's variables take in the environment, each "NAME=value"
+// with its NUL: flashinv's at their rows' lengths (the form factor's longest
+// text, UNKNOWN), filever's disk version at its 29 characters and "???" for
+// each part's recommendation.
+size_t most_environment_bytes() {
+    size_t bytes = 0;
+    for (const FlashPart& part : kFlashParts)
+        bytes += flash_parts::variable(part).size() + 2 +
+                 (part.kind == PartValueKind::form_factor ? 7 : part.data_length);
+    for (const std::string& prefix : flash_parts::prefixes())
+        bytes += (prefix + "DVN").size() + 2 + 29 + (prefix + "RCMD").size() + 2 + 3;
+    return bytes;
+}
+
+// The readers' guides give the count of the kit's variables and the most
+// they take, and the DOS guide names flashinv's variables.
+TEST(ExamplePartLists, GuidesGiveTheVariablesAndTheirSpace) {
+    const size_t count = kFlashPartCount + 2 * flash_parts::prefixes().size();
+    const std::string variables = "The kit's " + std::to_string(count) + " variables take";
+    const std::string most = "at most " + std::to_string(most_environment_bytes());
+    for (const char* guide : {"README.md", "examples/dos/readme.txt"}) {
+        std::string text = example(guide);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        EXPECT_NE(text.find(variables), std::string::npos) << guide << ": \"" << variables << "\"";
+        EXPECT_NE(text.find(most), std::string::npos) << guide << ": \"" << most << "\"";
+    }
+    const std::string dos_guide = example("examples/dos/readme.txt");
+    for (const std::string& name : flash_parts::variables())
+        EXPECT_NE(dos_guide.find(name), std::string::npos) << "readme.txt does not name " << name;
 }
 
 } // namespace
