@@ -12,7 +12,7 @@ void normalize_part_prefix(char* prefix) {
 }
 
 PartVariable part_variable(const char* prefix, PartField field) {
-    static const char* const kSuffixes[] = {"PN", "VN", "DVN", "RCMD"};
+    static const char* const kSuffixes[] = {"PN", "VN", "DVN", "RCMD", "FF"};
     PartVariable variable;
     const size_t length = strlen(prefix);
     const size_t kept = length < kPartPrefixMax ? length : kPartPrefixMax;

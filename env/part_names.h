@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The names of a part's variables in the environment channel: for a part
 // prefix P (MB, VB, BB, RS, or any other the batch file names), flashinv
-// writes P PN and P VN, filever P DVN and P RCMD, and lvlshow reads all four.
+// writes P PN and P VN (and MB FF, the form factor), filever P DVN and
+// P RCMD, and lvlshow reads the first four.
 // filever and lvlshow form the names here, so that both name the same
 // variables whatever the command line held.
 #ifndef FWKIT_ENV_PART_NAMES_H
@@ -9,7 +10,7 @@
 
 #include <stddef.h>
 
-enum class PartField { pn, vn, dvn, rcmd };
+enum class PartField { pn, vn, dvn, rcmd, ff };
 
 enum : size_t {
     kPartPrefixMax = 15, // the longest prefix kept: with "RCMD" it fills a name of 19

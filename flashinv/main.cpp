@@ -9,6 +9,7 @@
 
 #include "banner/what_string.h"
 #include "env/env.h"
+#include "env/part_names.h"
 #include "flashinv/part_table.h"
 #include "flashinv/rdflash.h"
 #include "platform/host_options.h"
@@ -62,6 +63,18 @@ bool parse_command_line(int argc, char** argv, bool* dashes) {
     return true;
 }
 
+// The part's bytes out of flash into value (zero behind them); false when its
+// signature is not in its range.
+bool read_part(const FlashPart& part, char* value) {
+    const FlashRecordPlace place = {part.block_start,
+                                    part.block_end,
+                                    reinterpret_cast<const uint8_t*>(part.signature),
+                                    static_cast<uint16_t>(strlen(part.signature)),
+                                    part.data_offset,
+                                    part.data_length};
+    return get_flash_data(place, reinterpret_cast<uint8_t*>(value));
+}
+
 } // namespace
 
 void show_usage_text(FILE* to) {
@@ -80,29 +93,25 @@ int main(int argc, char** argv) {
     // The old values go first, so that a part that cannot be read now leaves
     // no stale value behind, whatever happens later.
     check_env(get_environment(&env));
-    for (const PartTableRow& row : part_table)
-        if (row.env_var[0])
-            delete_env_var(&env, row.env_var);
+    for (const FlashPart& part : kFlashParts)
+        delete_env_var(&env, part_variable(part.prefix, part.field).name);
     check_env(put_environment(env));
 
     int exit_code = 0;
-    for (PartTableRow& row : part_table) {
-        if (!get_flash_data(row.block_start, row.block_end,
-                            reinterpret_cast<const uint8_t*>(row.signature), row.signature_length,
-                            reinterpret_cast<uint8_t*>(row.data), row.data_offset,
-                            row.data_length)) {
-            printf("Failed to read data for %s environment variable\n", row.env_var);
+    for (const FlashPart& part : kFlashParts) {
+        const PartVariable variable = part_variable(part.prefix, part.field);
+        char value[kPartValueMax + 1] = {};
+        if (!read_part(part, value)) {
+            printf("Failed to read data for %s environment variable\n", variable.name);
             exit_code = 2;
             continue;
         }
-        if (!row.env_var[0])
-            continue;
-        strip_spaces(row.data);
+        strip_spaces(value);
         if (dashes)
-            dots_to_dashes(row.data);
-        if (strncmp(row.env_var, "MBFF", 4) == 0)
-            form_factor_text(row.data);
-        check_env(add_env_var(&env, row.env_var, row.data));
+            dots_to_dashes(value);
+        if (part.kind == PartValueKind::form_factor)
+            form_factor_text(value);
+        check_env(add_env_var(&env, variable.name, value));
     }
     check_env(put_environment(env));
     exit(exit_code);

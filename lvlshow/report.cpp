@@ -2,8 +2,10 @@
 #include "lvlshow/report.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "env/part_names.h"
+#include "flashinv/part_table.h"
 #include "platform/own_env.h"
 
 // Code page 437: every column's piece is 15 C4h bytes, cut to 10 for the
@@ -54,19 +56,30 @@ const char* part_value(const char* prefix, PartField field, const char* absent) 
     return value != nullptr ? value : absent;
 }
 
+// The parts with no row in the flash part table.
+struct PartDescription {
+    const char* description;
+    const char* described; // for every prefix that begins with these
+};
+const PartDescription kOtherDescriptions[] = {
+    {"Microcode", "MC"}, // the processor's microcode update (ucload)
+    {"M-Other", "M"},
+};
+
+bool begins_with(const char* text, const char* start) {
+    return strncmp(text, start, strlen(start)) == 0;
+}
+
 } // namespace
 
 const char* part_description(const char* prefix) {
-    switch (prefix[0]) {
-    case 'B':
-        return "Bootblock";
-    case 'M':
-        return prefix[1] == 'B' ? "Main Bios" : prefix[1] == 'C' ? "Microcode" : "M-Other";
-    case 'V':
-        return "Video Bios";
-    default:
-        return "Other";
-    }
+    for (const FlashPart& part : kFlashParts)
+        if (begins_with(prefix, part.described))
+            return part.description;
+    for (const PartDescription& other : kOtherDescriptions)
+        if (begins_with(prefix, other.described))
+            return other.description;
+    return "Other";
 }
 
 void show_header(const TableStyle& style) {

@@ -17,7 +17,9 @@ struct TableStyle {
 extern const TableStyle kCp437Table;   // the code page 437 bytes
 extern const TableStyle kUnicodeTable; // the same lines in UTF-8
 
-// The description of a part from the first characters of its upper-cased prefix.
+// The description of a part from the first characters of its upper-cased
+// prefix: its row's in the flash part table, or one of a few for parts that
+// are not in flash, or "Other".
 const char* part_description(const char* prefix);
 
 void show_header(const TableStyle& style);

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "romprobe/which_mode.h"
 
+#include "platform/boot_block.h"
 #include "platform/real_memory.h"
 
 namespace {
 
-// The boot block's identification signature: nine bytes, no terminator,
-// only these are compared.
-const char kBootBlockSignature[9] = {'#', 'K', 'e', 'l', '-', 'T', 'o', 'm', '#'};
-
 const uint16_t kSignatureSegments[] = {0xF000, 0xFC00}; // offset 0
 
 bool signature_at(uint16_t segment) {
-    for (uint16_t i = 0; i < sizeof kBootBlockSignature; ++i)
+    for (uint16_t i = 0; i < kBootBlockSignatureLength; ++i)
         if (read_real_byte(segment, i) != static_cast<uint8_t>(kBootBlockSignature[i]))
             return false;
     return true;

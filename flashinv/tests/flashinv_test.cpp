@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/blackbox/flash_parts.h"
 #include "tests/blackbox/runner.h"
 #include "tests/cases/usage_texts.h"
 #include "tools/imagegen/image_description.h"
@@ -22,27 +25,51 @@ const std::string kFixture = R"(
 image 10000 end FFFFFFFF fill FF
 record FFFF1000
 +0   "#Vortela BIOS#"
-+28  "1.00.04  "
+value MBVN "1.00.04  "
 record FFFF4000
 +0   "#Vortela_Video#"
-+31  "2.01.00 "
+value VBVN "2.01.00 "
 record FFFFB000
 +0   "#Kel-Tom#"
-+549 "RS-PART1"
+value RSPN "RS-PART1"
 record FFFFC000
 +0   "#Kel-Tom#"
-+13  "0.9.1   "
-+87  00
-+101 "MB-PART-001"
-+112 "VB-PART-002"
-+123 "BB-PART-003"
+value BBVN "0.9.1   "
+value MBFF 00
+value MBPN "MB-PART-001"
+value VBPN "VB-PART-002"
+value BBPN "BB-PART-003"
 )";
 
 const std::string kBanner = usage_texts::version_of(usage_texts::kFlashinv);
 
-const std::vector<std::string> kAllRows = {
-    "MBPN=MB-PART-001", "MBVN=1.00.04", "VBPN=VB-PART-002", "VBVN=2.01.00",
-    "BBPN=BB-PART-003", "BBVN=0.9.1",   "RSPN=RS-PART1",    "MBFF=LPX"};
+// The fixture's value for each variable of the part table; a new part needs
+// its record in the fixture and its value here.
+const std::map<std::string, std::string> kFixtureValues = {
+    {"MBPN", "MB-PART-001"}, {"MBVN", "1.00.04"}, {"VBPN", "VB-PART-002"}, {"VBVN", "2.01.00"},
+    {"BBPN", "BB-PART-003"}, {"BBVN", "0.9.1"},   {"RSPN", "RS-PART1"},    {"MBFF", "LPX"}};
+
+// Every row's entry in table order, the value through `change`.
+std::vector<std::string> all_rows(std::string (*change)(std::string) = nullptr) {
+    std::vector<std::string> rows;
+    for (const std::string& name : flash_parts::variables()) {
+        std::string value = kFixtureValues.at(name);
+        rows.push_back(name + "=" + (change ? change(value) : value));
+    }
+    return rows;
+}
+
+std::string dots_to_dashes(std::string value) {
+    std::replace(value.begin(), value.end(), '.', '-');
+    return value;
+}
+
+// The description lines that put `bytes` at the part's value in the fixture.
+std::string value_line(const FlashPart& part, const std::string& bytes) {
+    char record[32];
+    std::snprintf(record, sizeof record, "record %08X\n", part.block_start);
+    return record + ("value " + flash_parts::variable(part) + " " + bytes);
+}
 
 struct Machine {
     std::shared_ptr<blackbox::TempDir> dir = std::make_shared<blackbox::TempDir>();
@@ -84,7 +111,7 @@ TEST(Flashinv, ReplacesEarlierValuesAndAppendsEveryRowInTableOrder) {
             {"MBVN=9.9", "PATH=C:\\DOS", "MBFF=NLX", "RSPN=old", "COMSPEC=C:\\COMMAND.COM"}, 256));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(entries(r.envblk), concat({"PATH=C:\\DOS", "COMSPEC=C:\\COMMAND.COM"}, kAllRows));
+    EXPECT_EQ(entries(r.envblk), concat({"PATH=C:\\DOS", "COMSPEC=C:\\COMMAND.COM"}, all_rows()));
     EXPECT_EQ(r.envblk.size(), 256u);
 }
 
@@ -92,11 +119,7 @@ TEST(Flashinv, SwitchDTurnsDotsIntoDashesInAnyCase) {
     for (const char* dash : {"/D", "/d"}) {
         blackbox::Result r = flashinv(machine(), {dash});
         EXPECT_EQ(r.exit_code, 0) << dash;
-        std::vector<std::string> expected = kAllRows;
-        expected[1] = "MBVN=1-00-04";
-        expected[3] = "VBVN=2-01-00";
-        expected[5] = "BBVN=0-9-1";
-        EXPECT_EQ(entries(r.envblk), expected) << dash;
+        EXPECT_EQ(entries(r.envblk), all_rows(dots_to_dashes)) << dash;
     }
 }
 
@@ -138,17 +161,23 @@ TEST(Flashinv, BlanksAreRemovedAndAZeroByteEndsTheValue) {
 
 TEST(Flashinv, FormFactorCodeSelectsItsText) {
     const ValueCase cases[] = {
-        {"00", "MBFF=LPX"},     {"01", "MBFF=NLX"}, {"02", "MBFF=UNKNOWN"},
-        {"FF", "MBFF=UNKNOWN"}, {"20", "MBFF=LPX"}, // a blank is stripped first
-        {"2E", "MBFF=UNKNOWN"},
+        {"00", "LPX"},     {"01", "NLX"}, {"02", "UNKNOWN"},
+        {"FF", "UNKNOWN"}, {"20", "LPX"}, // a blank is stripped first
+        {"2E", "UNKNOWN"},
     };
+    const FlashPart& part = flash_parts::form_factor_part();
     for (const ValueCase& c : cases) {
         for (bool dash : {false, true}) {
             blackbox::Result r =
-                flashinv(machine(std::string("record FFFFC000\n+87 ") + c.change),
+                flashinv(machine(value_line(part, c.change)),
                          dash ? std::vector<std::string>{"/D"} : std::vector<std::string>{});
             EXPECT_EQ(r.exit_code, 0);
-            EXPECT_EQ(entries(r.envblk).back(), c.entry) << c.change << (dash ? " /D" : "");
+            std::vector<std::string> expected = all_rows(dash ? dots_to_dashes : nullptr);
+            const std::string name = flash_parts::variable(part) + "=";
+            for (std::string& entry : expected)
+                if (entry.compare(0, name.size(), name) == 0)
+                    entry = name + c.entry;
+            EXPECT_EQ(entries(r.envblk), expected) << c.change << (dash ? " /D" : "");
         }
     }
 }
@@ -158,20 +187,25 @@ TEST(Flashinv, MissingRowIsReportedAndLeftAbsentWhileTheOthersAreSet) {
                                   blackbox::block({"VBVN=2.00.00", "VBPN=old"}, 256));
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, "Failed to read data for VBVN environment variable\n");
-    std::vector<std::string> expected = kAllRows;
-    expected.erase(expected.begin() + 3);
+    std::vector<std::string> expected = all_rows();
+    expected.erase(std::find(expected.begin(), expected.end(), "VBVN=2.01.00"));
     EXPECT_EQ(entries(r.envblk), expected);
 
-    // Without the identification record five rows fail, reported in table order.
+    // Without the identification record at FFFFC000h every row that reads it
+    // fails, reported in table order, and the others are set.
     r = flashinv(machine("at FFFFC000 FF"));
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.out, "Failed to read data for MBPN environment variable\n"
-                     "Failed to read data for VBPN environment variable\n"
-                     "Failed to read data for BBPN environment variable\n"
-                     "Failed to read data for BBVN environment variable\n"
-                     "Failed to read data for MBFF environment variable\n");
-    EXPECT_EQ(entries(r.envblk),
-              (std::vector<std::string>{"MBVN=1.00.04", "VBVN=2.01.00", "RSPN=RS-PART1"}));
+    std::string failed;
+    expected.clear();
+    for (const FlashPart& part : kFlashParts) {
+        const std::string name = flash_parts::variable(part);
+        if (part.block_start == 0xFFFFC000u)
+            failed += flash_parts::failed_line(part) + "\n";
+        else
+            expected.push_back(name + "=" + kFixtureValues.at(name));
+    }
+    EXPECT_EQ(r.out, failed);
+    EXPECT_EQ(entries(r.envblk), expected);
 }
 
 TEST(Flashinv, FlashThatIsAbsentOrOfAnUnusableSizeFailsEveryRow) {
@@ -218,7 +252,7 @@ TEST(Flashinv, PortsLogShowsTheBracketOncePerRow) {
         blackbox::read_file(blackbox::source_path("flashinv/tests/testdata/bracket.ports.log"));
     ASSERT_FALSE(one_row.empty());
     std::string expected;
-    for (int row = 0; row < 8; ++row)
+    for (size_t row = 0; row < kFlashPartCount; ++row)
         expected += one_row;
     EXPECT_EQ(m.log(), expected);
 }

@@ -105,10 +105,13 @@ Ran run_search(const Search& s) {
         keyboard_controller_model_hold_input_full(s.controller_stuck);
         Outcome o = {};
         memcpy(o.data, "........", sizeof o.data);
-        o.result = get_flash_data(s.block_start, s.block_end,
-                                  reinterpret_cast<const uint8_t*>(s.signature.data()),
-                                  static_cast<uint16_t>(s.signature.size()),
-                                  reinterpret_cast<uint8_t*>(o.data), s.data_offset, s.data_length);
+        const FlashRecordPlace place = {s.block_start,
+                                        s.block_end,
+                                        reinterpret_cast<const uint8_t*>(s.signature.data()),
+                                        static_cast<uint16_t>(s.signature.size()),
+                                        s.data_offset,
+                                        s.data_length};
+        o.result = get_flash_data(place, reinterpret_cast<uint8_t*>(o.data));
         o.flash_reads = flash_reads;
         o.reads_outside_bracket = reads_outside_bracket;
         o.selector = cpu_mode_model_selector();

@@ -83,9 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         block_end = 0xFFFFFFFFu; // the range runs up to the top
 
     std::vector<uint8_t> value(data_length + 1, 0xA5); // one guard byte behind it
-    const uint16_t found = get_flash_data(block_start, block_end, signature.data(),
-                                          static_cast<uint16_t>(signature.size()), value.data(),
-                                          data_offset, data_length);
+    const FlashRecordPlace place = {block_start,      block_end,
+                                    signature.data(), static_cast<uint16_t>(signature.size()),
+                                    data_offset,      data_length};
+    const bool found = get_flash_data(place, value.data());
 
     // The plain search: no wrapping past FFFFFFFFh, block_start alone when
     // block_end is below it.
@@ -101,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
     }
-    fuzz_check(found == (match ? 1 : 0),
-               "the record is found exactly where a plain search finds it");
+    fuzz_check(found == match, "the record is found exactly where a plain search finds it");
     for (uint16_t i = 0; i < data_length; ++i)
         fuzz_check(value[i] == (match ? model_byte(at + data_offset + i) : 0xA5),
                    "the value is copied from its distance, and only on a match");

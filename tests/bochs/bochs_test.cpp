@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/blackbox/flash_parts.h"
 #include "tests/blackbox/runner.h"
 #include "tests/bochs/bochs.h"
 #include "tests/bochs/harness/parent_env_block.h"
@@ -30,6 +31,14 @@ std::string full_image() {
 std::string partial_image() {
     return bochs::rom_image(bochs::description("main_and_video.txt"),
                             bochs::description("fourth_part_only.txt"));
+}
+
+// The rows whose record is the boot block's at FFFFC000h, which the partial
+// image leaves out.
+size_t boot_block_rows() {
+    return flash_parts::variables_where(
+               [](const FlashPart& p) { return p.block_start == 0xFFFFC000u; })
+        .size();
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -97,8 +106,9 @@ TEST_P(BochsInventory, SameVariablesAndExitStatusAsTheHostModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, BochsInventory,
-    testing::Values(InventoryCase{"EveryRowRecoveryFirmware", full_image, 0, 8, 1},
-                    InventoryCase{"FourthPartOnlyNormalBios", partial_image, 2, 3, 2}),
+    testing::Values(InventoryCase{"EveryRowRecoveryFirmware", full_image, 0, kFlashPartCount, 1},
+                    InventoryCase{"FourthPartOnlyNormalBios", partial_image, 2,
+                                  kFlashPartCount - boot_block_rows(), 2}),
     [](const testing::TestParamInfo<InventoryCase>& i) { return std::string(i.param.name); });
 
 // The control without the segment-limit switch: the first read at a 32-bit
@@ -121,8 +131,8 @@ TEST(BochsInventoryControl, WithTheGateLeftClosedEveryRecordIsMissed) {
     EXPECT_EQ(r.step("flashinv"), "EXIT 2");
     EXPECT_EQ(r.all("ENV"), std::vector<std::string>{});
     std::vector<std::string> missed;
-    for (const char* v : {"MBPN", "MBVN", "VBPN", "VBVN", "BBPN", "BBVN", "RSPN", "MBFF"})
-        missed.push_back(std::string("Failed to read data for ") + v + " environment variable");
+    for (const FlashPart& part : kFlashParts)
+        missed.push_back(flash_parts::failed_line(part));
     EXPECT_EQ(r.all("OUT"), missed);
     EXPECT_EQ(r.result("byte_at_100600"), "5A");
     EXPECT_EQ(r.result("romprobe"), "1") << "the first megabyte needs no gate";

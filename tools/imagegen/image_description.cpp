@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "flashinv/part_table.h"
+
 namespace {
 
 struct Line {
@@ -113,6 +115,14 @@ Line split(const std::string& text, int number) {
     return line;
 }
 
+// The part table's row for a variable name (MBPN, ...), or nullptr.
+const FlashPart* part_named(const std::string& name) {
+    for (const FlashPart& part : kFlashParts)
+        if (name == part_variable(part.prefix, part.field).name)
+            return &part;
+    return nullptr;
+}
+
 } // namespace
 
 bool build_image(const std::string& description, std::string* image, std::string* error) {
@@ -159,7 +169,14 @@ bool build_image(const std::string& description, std::string* image, std::string
             continue;
         }
         uint64_t at = 0;
-        if (w[0] == "at") {
+        const FlashPart* part = nullptr;
+        if (w[0] == "value") {
+            if (w.size() < 2 || !(part = part_named(w[1])))
+                return fail("expected: value VARIABLE item... (a variable of the part table)");
+            if (!have_record)
+                return fail("a value line needs a record line before it");
+            at = record + part->data_offset;
+        } else if (w[0] == "at") {
             if (w.size() < 2 || !parse_number(w[1], 16, &at))
                 return fail("expected: at ADDRESS item...");
         } else if (w[0][0] == '+') {
@@ -173,7 +190,7 @@ bool build_image(const std::string& description, std::string* image, std::string
             return fail("unknown directive " + w[0]);
         }
         std::string bytes;
-        for (size_t k = w[0] == "at" ? 2 : 1; k < w.size(); ++k) {
+        for (size_t k = w[0] == "at" || part ? 2 : 1; k < w.size(); ++k) {
             uint64_t byte = 0;
             if (w[k][0] == '"')
                 bytes += w[k].substr(1);
@@ -182,6 +199,8 @@ bool build_image(const std::string& description, std::string* image, std::string
             else
                 return fail("not a string or a byte: " + w[k]);
         }
+        if (part && bytes.size() > part->data_length)
+            return fail(w[1] + "'s value is " + std::to_string(part->data_length) + " bytes long");
         if (at < base || at > end || bytes.size() > end - at + 1)
             return fail("bytes outside the image");
         image->replace(at - base, bytes.size(), bytes);

@@ -8,6 +8,9 @@
 //   at FFFC8000 "#Vortela BIOS#" 00    bytes at an absolute address
 //   record FFFFC000                    a base for the lines that follow
 //   +13 "1.00.04 "                     bytes at base + a decimal offset
+//   value BBVN "1.00.04 "              a part's value at base + its offset in
+//                                      the part table (flashinv/part_table.h),
+//                                      at most its length
 //
 // Items are quoted strings (escapes \\ \" \0 \n \r \t \xHH) and bytes as two
 // hexadecimal digits. Later lines overwrite earlier ones.

@@ -37,7 +37,7 @@ void read_above_1mb() {
     uint8_t byte = 0;
     const uint8_t none = 0;
     // No signature: found at block_start, one byte copied from there.
-    get_flash_data(0x100600, 0, &none, 0, &byte, 0, 1);
+    get_flash_data(FlashRecordPlace{0x100600, 0, &none, 0, 0, 1}, &byte);
     protocol_line("RESULT byte_at_100600 %02X", byte);
 }
 
