@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The name a table's case shows in the test's name and in ctest: the case's
-// `name` field, in letters, digits and underscores.
+// `name` field, each run of characters other than letters and digits made
+// one underscore ("BUFFER after INPUT" shows as BUFFER_after_INPUT).
 //
 //   INSTANTIATE_TEST_SUITE_P(Suite, Test, testing::ValuesIn(kCases), case_name<Case>);
 //
@@ -13,8 +14,23 @@
 
 #include <string>
 
+inline std::string case_name_of(const std::string& text) {
+    std::string name;
+    for (char c : text) {
+        const bool kept =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (kept)
+            name += c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name;
+}
+
 template <class Case> std::string case_name(const testing::TestParamInfo<Case>& info) {
-    return info.param.name;
+    return case_name_of(info.param.name);
 }
 
 #endif
