@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/blackbox/runner.h"
+#include "tests/case_name.h"
 #include "tools/imagegen/image_description.h"
 
 namespace {
@@ -129,30 +130,45 @@ TEST(UpgradeDemo, VariablesInheritedFromTheCallerAreNotTheMachines) {
 // ucload shows and loads into the slot that holds the processor's older one.
 // A folder argument that cannot be used is named before anything runs: one
 // line in the kit's shape and the usage, exit code 2.
-TEST(UpgradeDemo, FolderArgumentsAreCheckedFirst) {
+struct FolderCase {
+    std::string name;
+    std::string args; // $E: the source tree's examples folder
+    std::string first_line;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FolderCase kFolderCases[] = {
+    {"machine_absent", "/nonexistent",
+     "upgrade.sh: /nonexistent: does not exist (MACHINE_DIR, the machine to copy)\n"},
+    {"machine_a_file", "file",
+     "upgrade.sh: file: is not a directory (MACHINE_DIR, the machine to copy)\n"},
+    {"disk_a_file", "$E/machine file",
+     "upgrade.sh: file: is not a directory (DISK_DIR, the images of the upgrade disk)\n"},
+    {"updates_absent", "$E/machine . /nonexistent",
+     "upgrade.sh: /nonexistent: does not exist (UPDATE_DIR, the folder of ZOK.BIN)\n"},
+    {"a_fourth_folder", ". . . four",
+     "upgrade.sh: four: is an extra argument (three folders at most)\n"},
+};
+
+class FolderArgument : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderArgument, IsCheckedFirst) {
     blackbox::TempDir cwd;
     blackbox::write_file(cwd.path + "/file", "");
-    const std::string usage = "Usage: upgrade.sh [MACHINE_DIR [DISK_DIR [UPDATE_DIR]]]\n";
-    const std::string examples = blackbox::source_path("examples");
-    const struct {
-        std::string args, first_line;
-    } cases[] = {
-        {"/nonexistent", "upgrade.sh: /nonexistent: does not exist (MACHINE_DIR, the machine to "
-                         "copy)\n"},
-        {"file", "upgrade.sh: file: is not a directory (MACHINE_DIR, the machine to copy)\n"},
-        {examples + "/machine file",
-         "upgrade.sh: file: is not a directory (DISK_DIR, the images of the upgrade disk)\n"},
-        {examples + "/machine . /nonexistent",
-         "upgrade.sh: /nonexistent: does not exist (UPDATE_DIR, the folder of ZOK.BIN)\n"},
-        {". . . four", "upgrade.sh: four: is an extra argument (three folders at most)\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
-        const Outcome o = upgrade(cwd.path, c.args);
-        EXPECT_EQ(o.exit_code, 2);
-        EXPECT_EQ(o.out, c.first_line + usage);
-    }
+    std::string args = GetParam().args;
+    if (args.rfind("$E", 0) == 0)
+        args.replace(0, 2, blackbox::source_path("examples"));
+    const Outcome o = upgrade(cwd.path, args);
+    EXPECT_EQ(o.exit_code, 2);
+    EXPECT_EQ(o.out,
+              GetParam().first_line + "Usage: upgrade.sh [MACHINE_DIR [DISK_DIR [UPDATE_DIR]]]\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(UpgradeDemo, FolderArgument, testing::ValuesIn(kFolderCases),
+                         case_name<FolderCase>);
 
 // The installed copy (/usr/share/doc/fwkit/examples) has no build folder
 // beside it: it runs the programs of the search path, and says what to do

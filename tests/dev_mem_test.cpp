@@ -20,6 +20,7 @@
 #include "platform/host/dev_mem.h"
 #include "tests/blackbox/private_tmpfs.h"
 #include "tests/blackbox/runner.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -136,7 +137,17 @@ TEST(DevMem, APageWhoseMappingFaultsReadsAsAbsentWithOneLine) {
 // page: either way flashinv and romprobe end as they do where nothing is
 // there to read, and at most say once which range of /dev/mem they could not
 // read.
-TEST(DevMem, ProgramsOutliveAFaultingDevice) {
+struct ProgramCase {
+    std::string name;
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FaultingDevice : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(FaultingDevice, ProgramOutlivesIt) {
     if (const std::string why = blackbox::mount_private_tmpfs("/dev", "size=64k,mode=0755");
         !why.empty())
         GTEST_SKIP() << why;
@@ -145,29 +156,30 @@ TEST(DevMem, ProgramsOutliveAFaultingDevice) {
         umount("/dev");
         GTEST_SKIP() << "no device node can be made in a tmpfs here (" << why << ")";
     }
+    const std::string& program = GetParam().name;
     blackbox::TempDir nothing; // a machine without flash or ROM: every byte FFh
-    for (const char* program : {"flashinv", "romprobe"}) {
-        SCOPED_TRACE(program);
-        blackbox::Run run;
-        run.program = program;
-        run.with_envblk = true;
-        run.envblk = blackbox::block({}, 1024);
-        const blackbox::Result device = blackbox::run(run);
-        run.machine = nothing.path;
-        const blackbox::Result absent = blackbox::run(run);
-        EXPECT_EQ(device.term_signal, 0);
-        EXPECT_EQ(device.exit_code, absent.exit_code);
-        EXPECT_EQ(device.out, absent.out);
-        EXPECT_EQ(device.envblk, absent.envblk);
-        if (!device.err.empty()) {
-            const std::regex line(std::string(program) +
-                                  ": /dev/mem: cannot be read at [0-9A-F]{8}h-[0-9A-F]{8}h; "
-                                  "reading its mapping raised SIGBUS [^\n]*\n");
-            EXPECT_TRUE(std::regex_match(device.err, line)) << device.err;
-        }
+    blackbox::Run run;
+    run.program = program;
+    run.with_envblk = true;
+    run.envblk = blackbox::block({}, 1024);
+    const blackbox::Result device = blackbox::run(run);
+    run.machine = nothing.path;
+    const blackbox::Result absent = blackbox::run(run);
+    EXPECT_EQ(device.term_signal, 0);
+    EXPECT_EQ(device.exit_code, absent.exit_code);
+    EXPECT_EQ(device.out, absent.out);
+    EXPECT_EQ(device.envblk, absent.envblk);
+    if (!device.err.empty()) {
+        const std::regex line(program + ": /dev/mem: cannot be read at [0-9A-F]{8}h-[0-9A-F]{8}h; "
+                                        "reading its mapping raised SIGBUS [^\n]*\n");
+        EXPECT_TRUE(std::regex_match(device.err, line)) << device.err;
     }
     umount("/dev");
 }
+
+INSTANTIATE_TEST_SUITE_P(DevMem, FaultingDevice,
+                         testing::Values(ProgramCase{"flashinv"}, ProgramCase{"romprobe"}),
+                         case_name<ProgramCase>);
 
 // Root and lockdown are what an open refuses; a read refused on an open
 // device (EPERM from a kernel with a strict /dev/mem) is the range rule.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/blackbox/runner.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -185,23 +186,38 @@ INSTANTIATE_TEST_SUITE_P(EnvBlk, Tool, testing::ValuesIn(kCases),
 
 // What the tool printed and could not write is a failure (exit code 2), the
 // --help and --version answers among it.
-TEST(EnvBlkOutput, AFailedWriteOfStandardOutputEndsWithCode2) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"list"}, {"get", "A"}, {"export"}, {"--help"}, {"--version"}}) {
-        SCOPED_TRACE(args[0]);
-        blackbox::Run job;
-        job.program = "fwkit-envblk";
-        job.args = args;
-        job.with_envblk = true;
-        job.envblk = block({"A=1"}, 16);
-        job.stdout_path = "/dev/full";
-        const blackbox::Result r = blackbox::run(job);
-        EXPECT_EQ(r.exit_code, 2);
-        EXPECT_EQ(r.err, "fwkit-envblk: standard output: cannot be written: No space left on "
-                         "device\n");
-        EXPECT_EQ(r.envblk, job.envblk);
-    }
+struct FailedWriteCase {
+    std::string name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const FailedWriteCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+const FailedWriteCase kFailedWrites[] = {
+    {"list", {"list"}},   {"get", {"get", "A"}},      {"export", {"export"}},
+    {"help", {"--help"}}, {"version", {"--version"}},
+};
+
+class EnvBlkOutput : public testing::TestWithParam<FailedWriteCase> {};
+
+TEST_P(EnvBlkOutput, AFailedWriteOfStandardOutputEndsWithCode2) {
+    blackbox::Run job;
+    job.program = "fwkit-envblk";
+    job.args = GetParam().args;
+    job.with_envblk = true;
+    job.envblk = block({"A=1"}, 16);
+    job.stdout_path = "/dev/full";
+    const blackbox::Result r = blackbox::run(job);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "fwkit-envblk: standard output: cannot be written: No space left on "
+                     "device\n");
+    EXPECT_EQ(r.envblk, job.envblk);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnvBlk, EnvBlkOutput, testing::ValuesIn(kFailedWrites),
+                         case_name<FailedWriteCase>);
 
 // The file that a relative FWKIT_ENVBLK names in the run's directory.
 blackbox::Result run_on_named(const std::vector<std::string>& args, const std::string& name) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "imgbuild/tests/imgbuild_case.h"
+#include "tests/case_name.h"
 
 namespace imgbuild_test {
 namespace {
@@ -32,7 +33,7 @@ DirCase row(std::string name, std::string script, std::vector<ModeFile> extra, i
     return c;
 }
 
-TEST(ImgbuildBadInput, PathsScriptsAndFullDisks) {
+std::vector<DirCase> bad_input_rows() {
     const std::string read = "cannot be opened", write = "cannot be written";
     const std::string no_temp = "no new file can be created beside it";
     const std::string no_end = "cannot be written to the end";
@@ -101,9 +102,17 @@ TEST(ImgbuildBadInput, PathsScriptsAndFullDisks) {
         {}, 255, cause("old.bin", no_end, "File too large") + fatal_on(2, "Cannot write file"));
     full.limit = {RLIMIT_FSIZE, 65536};
     rows.push_back(full);
-    for (const DirCase& c : rows)
-        check_in_dir(c);
+    return rows;
 }
+
+class PathScriptOrFullDisk : public testing::TestWithParam<DirCase> {};
+
+TEST_P(PathScriptOrFullDisk, EndsAsDescribed) {
+    check_in_dir(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildBadInput, PathScriptOrFullDisk,
+                         testing::ValuesIn(bad_input_rows()), case_name<DirCase>);
 
 } // namespace
 } // namespace imgbuild_test

@@ -5,6 +5,7 @@
 
 #include "imgbuild/tests/imgbuild_case.h"
 #include "tests/blackbox/runner.h"
+#include "tests/case_name.h"
 
 namespace imgbuild_test {
 namespace {
@@ -18,9 +19,9 @@ Case fatal_case(const std::string& name, const std::string& script, int line,
             .given = given};
 }
 
-TEST(ImgbuildErrors, FatalMessagesNameTheStatementsLine) {
+std::vector<Case> fatal_messages_name_the_statements_line_cases() {
     const Files one_byte = {{"b1", "x"}};
-    const Case cases[] = {
+    return {
         fatal_case("BUFFER after INPUT", "INPUT BIN \"b1\"\nBUFFER 0 1\n", 2,
                    "BUFFER command not first in file.", one_byte),
         fatal_case("second BUFFER", "BUFFER 0 1\n\nBUFFER 0 1\n", 3,
@@ -69,11 +70,19 @@ TEST(ImgbuildErrors, FatalMessagesNameTheStatementsLine) {
         fatal_case("offset above 0xFFFF", "MOV 0xF000:0x10000 BYTE 1\n", 1,
                    "Segment and offset must be <64K."),
     };
-    for (const Case& c : cases)
-        check(c);
 }
 
-TEST(ImgbuildErrors, WindowEdgesAreInside) {
+class FatalMessage : public testing::TestWithParam<Case> {};
+
+TEST_P(FatalMessage, NamesTheStatementsLine) {
+    check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildErrors, FatalMessage,
+                         testing::ValuesIn(fatal_messages_name_the_statements_line_cases()),
+                         case_name<Case>);
+
+std::vector<Case> window_edges_are_inside_cases() {
     // Every statement at both edges of windows that end at the top of each
     // half of the address space, whose address after the window wraps.
     const char* const kEdges = "MOV {F} - {L} BYTE 0x11\nMOV {L} BYTE 0x22\n"
@@ -84,7 +93,7 @@ TEST(ImgbuildErrors, WindowEdgesAreInside) {
         return blackbox::replace_all(blackbox::replace_all(s, "{F}", first), "{L}", last);
     };
     const Files one_byte = {{"b1", "x"}};
-    const Case cases[] = {
+    return {
         {.name = "the whole default window",
          .script = "MOV 0xE0000 - 0xFFFFF BYTE 0\nMOV 0xFFFFC DWORD 1\n"},
         {.name = "a window whose last address is 7FFFFFFFh",
@@ -100,13 +109,20 @@ TEST(ImgbuildErrors, WindowEdgesAreInside) {
          .exit_code = 255,
          .err = fatal_on(2, "FROM value is greater than TO value.")},
     };
-    for (const Case& c : cases)
-        check(c);
 }
 
-TEST(ImgbuildErrors, LineNumbersBeyond16Bits) {
+class WindowEdge : public testing::TestWithParam<Case> {};
+
+TEST_P(WindowEdge, IsInside) {
+    check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildErrors, WindowEdge,
+                         testing::ValuesIn(window_edges_are_inside_cases()), case_name<Case>);
+
+std::vector<Case> line_numbers_beyond16_bits_cases() {
     const std::string lines_32767(32767, '\n'), lines_65535(65535, '\n');
-    const Case cases[] = {
+    return {
         {.name = "a syntax error on line 32768",
          .script = lines_32767 + "foo\n",
          .err = "syntax error on line 32768\n"},
@@ -122,12 +138,19 @@ TEST(ImgbuildErrors, LineNumbersBeyond16Bits) {
          .exit_code = 255,
          .err = fatal_on(100001, "Operand too large.")},
     };
-    for (const Case& c : cases)
-        check(c);
 }
 
-TEST(ImgbuildErrors, SyntaxErrorsAndRecovery) {
-    const Case cases[] = {
+class LineNumberBeyond16Bits : public testing::TestWithParam<Case> {};
+
+TEST_P(LineNumberBeyond16Bits, IsTold) {
+    check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildErrors, LineNumberBeyond16Bits,
+                         testing::ValuesIn(line_numbers_beyond16_bits_cases()), case_name<Case>);
+
+std::vector<Case> syntax_errors_and_recovery_cases() {
+    return {
         {.name = "misspelt keyword: the next lines still run",
          .script = "MOVE 0xF0000 BYTE 1\nOUTPUT \"o\" 0xF0000 1\n",
          .err = "syntax error on line 1\n",
@@ -174,9 +197,16 @@ TEST(ImgbuildErrors, SyntaxErrorsAndRecovery) {
          .script = "foo\n",
          .err = "syntax error on line 1\n"},
     };
-    for (const Case& c : cases)
-        check(c);
 }
+
+class Syntax : public testing::TestWithParam<Case> {};
+
+TEST_P(Syntax, ErrorsAndRecovery) {
+    check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildErrors, Syntax,
+                         testing::ValuesIn(syntax_errors_and_recovery_cases()), case_name<Case>);
 
 } // namespace
 } // namespace imgbuild_test

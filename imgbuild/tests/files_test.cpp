@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "imgbuild/tests/imgbuild_case.h"
+#include "tests/case_name.h"
 #include "tests/blackbox/protected_links.h"
 
 namespace imgbuild_test {
@@ -38,12 +39,12 @@ std::string exe_file(int last_page, int pages, int relocs, int header_paras, siz
     return f + pattern(file_size, 3).substr(f.size());
 }
 
-TEST(ImgbuildFiles, LoadingAndItsChecks) {
+std::vector<Case> loading_and_its_checks_cases() {
     const std::string exe = exe_file(0x100, 3, 0, 2, 1536);
     const std::string exe_full_page = exe_file(0, 3, 0, 2, 1536);
     const std::string big = pattern(65536, 1);
     const std::string window = pattern(131072, 5);
-    const Case cases[] = {
+    return {
         {.name = "EXE load module: pages, last page, header",
          .script = "INPUT EXE \"a.exe\" 0xF0000\nOUTPUT \"o\" 0xF0000 1249\n",
          .out = kBanner + default_alloc() +
@@ -125,13 +126,20 @@ TEST(ImgbuildFiles, LoadingAndItsChecks) {
          .err = fatal_on(1, "File too large for buffer range."),
          .given = {{"a.exe", exe_full_page}}},
     };
-    for (const Case& c : cases)
-        check(c);
 }
 
-TEST(ImgbuildFiles, OutputFailures) {
+class Loading : public testing::TestWithParam<Case> {};
+
+TEST_P(Loading, AndItsChecks) {
+    check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildFiles, Loading, testing::ValuesIn(loading_and_its_checks_cases()),
+                         case_name<Case>);
+
+std::vector<Case> output_failures_cases() {
     const std::string old = pattern(1000, 9);
-    const Case cases[] = {
+    return {
         {.name = "a full device: the earlier output stays, nothing else is touched",
          .script = "BUFFER 0 100\nOUTPUT \"keep\"\nOUTPUT \"/dev/full\"\nOUTPUT \"late\"\n",
          .exit_code = 255,
@@ -149,9 +157,16 @@ TEST(ImgbuildFiles, OutputFailures) {
          .exit_code = 255,
          .err = fatal_on(1, "TO value out of buffer range.")},
     };
-    for (const Case& c : cases)
-        check(c);
 }
+
+class OutputFailure : public testing::TestWithParam<Case> {};
+
+TEST_P(OutputFailure, IsFatal) {
+    check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildFiles, OutputFailure, testing::ValuesIn(output_failures_cases()),
+                         case_name<Case>);
 
 // Ten files of the user's under the names of the temporary file.
 std::vector<ModeFile> all_temp_names_taken(mode_t mode) {
@@ -170,7 +185,7 @@ Files contents_of(const std::vector<ModeFile>& files) {
     return contents;
 }
 
-TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
+std::vector<DirCase> an_existing_file_is_replaced_only_by_complete_contents_cases() {
     const std::string old = pattern(1000, 9);
     const std::string window = std::string(131072, 'U');
     const char* const kFill = "MOV 0xE0000 - 0xFFFFF BYTE 0x55\n";
@@ -180,7 +195,7 @@ TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
     Files keep_and_taken_replaced = contents_of(keep_and_taken);
     keep_and_taken_replaced["keep.bin"] = std::string(16, '\0');
     Files users_temp_kept = {{"IMGBUILD.$$$", "mine, write-only"}, {"o.bin", window}};
-    const DirCase cases[] = {
+    return {
         // Ten names taken (by the user's files, or left by killed runs) never
         // stop the output for good: the new file takes a name of its own.
         {.name = "a write-only file, every temporary name taken: a name of its own",
@@ -223,151 +238,188 @@ TEST(ImgbuildFiles, AnExistingFileIsReplacedOnlyByCompleteContents) {
          .err = cause("ro.bin", kNoWrite, "Permission denied") + fatal_on(2, "Cannot open file."),
          .files = {{"ro.bin", old}}},
     };
-    for (const DirCase& c : cases)
-        check_in_dir(c);
 }
+
+class ExistingFile : public testing::TestWithParam<DirCase> {};
+
+TEST_P(ExistingFile, ReplacedWhole) {
+    check_in_dir(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImgbuildFiles, ExistingFile,
+    testing::ValuesIn(an_existing_file_is_replaced_only_by_complete_contents_cases()),
+    case_name<DirCase>);
 
 // OUTPUT through a symbolic link replaces the file the link names, in one
 // step (a hard link to the old file keeps the old bytes, so the file was not
 // rewritten in place), and the link stays a link.
-TEST(ImgbuildFiles, OutputThroughSymbolicLinksReplacesTheirTarget) {
-    namespace fs = std::filesystem;
-    struct LinkCase {
-        const char* name;
-        const char* link;   // written through, below the run's directory
-        const char* points; // where the link points (relative to its directory)
-        const char* target; // the file that must be replaced
-        const char* second; // a link in between ("" none): link -> second -> target
-        bool target_exists;
-    };
-    const LinkCase cases[] = {
-        {"beside its target", "link.bin", "target.bin", "target.bin", "", true},
-        {"into another directory", "a/link.bin", "../b/target.bin", "b/target.bin", "", true},
-        {"through a second link", "link.bin", "mid.bin", "b/target.bin", "b/target.bin", true},
-        {"dangling: the target is created", "link.bin", "b/new.bin", "b/new.bin", "", false},
-    };
-    const std::string old = pattern(1000, 9);
-    for (const LinkCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        blackbox::TempDir tmp;
-        const std::string root = tmp.path + "/";
-        fs::create_directories(root + "a");
-        fs::create_directories(root + "b");
-        if (c.target_exists) {
-            blackbox::write_file(root + c.target, old);
-            fs::create_hard_link(root + c.target, root + "old-copy");
-        }
-        if (*c.second) {
-            fs::create_symlink(c.second, root + c.points);
-        }
-        fs::create_symlink(c.points, root + c.link);
-        blackbox::Run job;
-        job.program = "imgbuild";
-        job.stdin_data = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"" + root + c.link + "\"\n";
-        blackbox::Result r = blackbox::run(job);
-        EXPECT_EQ(r.exit_code, 0);
-        EXPECT_EQ(r.err, "");
-        EXPECT_TRUE(fs::is_symlink(root + c.link));
-        EXPECT_EQ(blackbox::read_file(root + c.target), "AB");
-        if (c.target_exists) {
-            EXPECT_EQ(blackbox::read_file(root + "old-copy"), old);
-        }
-        for (const char* dir : {"", "a", "b"})
-            EXPECT_FALSE(fs::exists(root + dir + "/IMGBUILD.$$$")) << dir;
-    }
+struct LinkCase {
+    std::string name;
+    const char* link;   // written through, below the run's directory
+    const char* points; // where the link points (relative to its directory)
+    const char* target; // the file that must be replaced
+    const char* second; // a link in between ("" none): link -> second -> target
+    bool target_exists;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+const LinkCase kLinks[] = {
+    {"beside its target", "link.bin", "target.bin", "target.bin", "", true},
+    {"into another directory", "a/link.bin", "../b/target.bin", "b/target.bin", "", true},
+    {"through a second link", "link.bin", "mid.bin", "b/target.bin", "b/target.bin", true},
+    {"dangling: the target is created", "link.bin", "b/new.bin", "b/new.bin", "", false},
+};
+
+class OutputThroughASymbolicLink : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(OutputThroughASymbolicLink, ReplacesItsTarget) {
+    namespace fs = std::filesystem;
+    const LinkCase& c = GetParam();
+    const std::string old = pattern(1000, 9);
+    blackbox::TempDir tmp;
+    const std::string root = tmp.path + "/";
+    fs::create_directories(root + "a");
+    fs::create_directories(root + "b");
+    if (c.target_exists) {
+        blackbox::write_file(root + c.target, old);
+        fs::create_hard_link(root + c.target, root + "old-copy");
+    }
+    if (*c.second) {
+        fs::create_symlink(c.second, root + c.points);
+    }
+    fs::create_symlink(c.points, root + c.link);
+    blackbox::Run job;
+    job.program = "imgbuild";
+    job.stdin_data = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"" + root + c.link + "\"\n";
+    blackbox::Result r = blackbox::run(job);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::is_symlink(root + c.link));
+    EXPECT_EQ(blackbox::read_file(root + c.target), "AB");
+    if (c.target_exists) {
+        EXPECT_EQ(blackbox::read_file(root + "old-copy"), old);
+    }
+    for (const char* dir : {"", "a", "b"})
+        EXPECT_FALSE(fs::exists(root + dir + "/IMGBUILD.$$$")) << dir;
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildFiles, OutputThroughASymbolicLink, testing::ValuesIn(kLinks),
+                         case_name<LinkCase>);
 
 // OUTPUT follows a link only where the kernel lets this run follow it: a
 // link that another user planted in a sticky world-writable directory,
 // leading to a file of root's, is refused and the file stays as it was;
 // root's own link there, and another user's link in a directory that is not
 // sticky, still lead to the file they name.
-TEST(ImgbuildFiles, OutputFollowsALinkOnlyWhereTheKernelWould) {
+struct PlantedLinkCase {
+    std::string name;
+    bool sticky;       // the link's directory is as /tmp is
+    bool root_planted; // the link is root's, not nobody's
+    bool refused;
+};
+
+void PrintTo(const PlantedLinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PlantedLinkCase kPlantedLinks[] = {
+    {"another user's link in a sticky directory", true, false, true},
+    {"root's own link in a sticky directory", true, true, false},
+    {"another user's link in a directory that is not sticky", false, false, false},
+};
+
+class PlantedLink : public testing::TestWithParam<PlantedLinkCase> {};
+
+TEST_P(PlantedLink, FollowedAsTheKernelWould) {
     namespace fs = std::filesystem;
     if (const std::string why = blackbox::kernel_rule_unavailable(); !why.empty())
         GTEST_SKIP() << why;
-    struct LinkCase {
-        const char* name;
-        bool sticky;       // the link's directory is as /tmp is
-        bool root_planted; // the link is root's, not nobody's
-        bool refused;
-    };
-    const LinkCase cases[] = {
-        {"another user's link in a sticky directory", true, false, true},
-        {"root's own link in a sticky directory", true, true, false},
-        {"another user's link in a directory that is not sticky", false, false, false},
-    };
+    const PlantedLinkCase& c = GetParam();
     const std::string old = pattern(1000, 9);
-    for (const LinkCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        blackbox::TempDir tmp;
-        const std::string victim = tmp.path + "/victim.bin", dir = tmp.path + "/shared";
-        blackbox::write_file(victim, old);
-        fs::create_directory(dir);
-        if (c.sticky)
-            blackbox::make_sticky_dir(dir);
-        const std::string link = dir + "/out.bin";
-        if (c.root_planted)
-            fs::create_symlink(victim, link);
-        else
-            blackbox::plant_foreign_link(victim, link);
-        blackbox::Run job;
-        job.program = "imgbuild";
-        job.stdin_data = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"" + link + "\"\n";
-        blackbox::Result r = blackbox::run(job);
-        EXPECT_EQ(r.exit_code, c.refused ? 255 : 0);
-        EXPECT_EQ(r.err, c.refused ? "imgbuild: " + link + ": " + blackbox::kProtectedLinkRefused +
-                                         "\n" + fatal_on(3, "Cannot open file.")
-                                   : "");
-        EXPECT_EQ(blackbox::read_file(victim), c.refused ? old : "AB");
-        EXPECT_TRUE(fs::is_symlink(link));
-        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path), fs::directory_iterator()), 2);
-    }
+    blackbox::TempDir tmp;
+    const std::string victim = tmp.path + "/victim.bin", dir = tmp.path + "/shared";
+    blackbox::write_file(victim, old);
+    fs::create_directory(dir);
+    if (c.sticky)
+        blackbox::make_sticky_dir(dir);
+    const std::string link = dir + "/out.bin";
+    if (c.root_planted)
+        fs::create_symlink(victim, link);
+    else
+        blackbox::plant_foreign_link(victim, link);
+    blackbox::Run job;
+    job.program = "imgbuild";
+    job.stdin_data = "BUFFER 0 2\nMOV 0 WORD 0x4241\nOUTPUT \"" + link + "\"\n";
+    blackbox::Result r = blackbox::run(job);
+    EXPECT_EQ(r.exit_code, c.refused ? 255 : 0);
+    EXPECT_EQ(r.err, c.refused ? "imgbuild: " + link + ": " + blackbox::kProtectedLinkRefused +
+                                     "\n" + fatal_on(3, "Cannot open file.")
+                               : "");
+    EXPECT_EQ(blackbox::read_file(victim), c.refused ? old : "AB");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path), fs::directory_iterator()), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildFiles, PlantedLink, testing::ValuesIn(kPlantedLinks),
+                         case_name<PlantedLinkCase>);
 
 // Another user's file or FIFO in a sticky world-writable directory is not
 // written by a run of root's: the kernel does not let that run open it for
 // writing (with O_CREAT), and the replacement keeps to the same rule.
-TEST(ImgbuildFiles, OutputOverAnotherUsersFileInAStickyDirectoryIsRefused) {
-    for (const char* rule : {"protected_regular", "protected_fifos"})
-        if (const std::string why = blackbox::kernel_rule_unavailable(rule); !why.empty())
-            GTEST_SKIP() << why;
-    struct Planted {
-        const char* what;
-        bool fifo;
-        std::string told;
-    };
-    const Planted cases[] = {
+struct PlantedFileCase {
+    std::string name;
+    bool fifo;
+    std::string told;
+};
+
+void PrintTo(const PlantedFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<PlantedFileCase> planted_file_cases() {
+    return {
         {"a regular file", false, blackbox::kProtectedFileRefused},
         {"a FIFO", true, "cannot be written: Permission denied"},
     };
-    for (const Planted& c : cases) {
-        SCOPED_TRACE(c.what);
-        blackbox::TempDir tmp;
-        blackbox::make_sticky_dir(tmp.path + "/shared");
-        const std::string path = tmp.path + "/shared/out.bin";
-        if (c.fifo) {
-            ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
-            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
-        } else {
-            blackbox::plant_foreign_file(path, "theirs");
-        }
-        blackbox::Run job;
-        job.program = "imgbuild";
-        job.stdin_data = "BUFFER 0 2\nOUTPUT \"" + path + "\"\n";
-        job.timeout_seconds = 10;
-        blackbox::Result r = blackbox::run(job);
-        EXPECT_EQ(r.exit_code, 255);
-        EXPECT_EQ(r.err,
-                  "imgbuild: " + path + ": " + c.told + "\n" + fatal_on(2, "Cannot open file."));
-        if (!c.fifo) {
-            EXPECT_EQ(blackbox::read_file(path), "theirs");
-        }
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path + "/shared"),
-                                std::filesystem::directory_iterator()),
-                  1);
-    }
 }
+
+class OutputOverAnotherUsersFile : public testing::TestWithParam<PlantedFileCase> {};
+
+TEST_P(OutputOverAnotherUsersFile, InAStickyDirectoryIsRefused) {
+    for (const char* rule : {"protected_regular", "protected_fifos"})
+        if (const std::string why = blackbox::kernel_rule_unavailable(rule); !why.empty())
+            GTEST_SKIP() << why;
+    const PlantedFileCase& c = GetParam();
+    blackbox::TempDir tmp;
+    blackbox::make_sticky_dir(tmp.path + "/shared");
+    const std::string path = tmp.path + "/shared/out.bin";
+    if (c.fifo) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    } else {
+        blackbox::plant_foreign_file(path, "theirs");
+    }
+    blackbox::Run job;
+    job.program = "imgbuild";
+    job.stdin_data = "BUFFER 0 2\nOUTPUT \"" + path + "\"\n";
+    job.timeout_seconds = 10;
+    blackbox::Result r = blackbox::run(job);
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(r.err, "imgbuild: " + path + ": " + c.told + "\n" + fatal_on(2, "Cannot open file."));
+    if (!c.fifo) {
+        EXPECT_EQ(blackbox::read_file(path), "theirs");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path + "/shared"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildFiles, OutputOverAnotherUsersFile,
+                         testing::ValuesIn(planted_file_cases()), case_name<PlantedFileCase>);
 
 TEST(ImgbuildFiles, OutputOverAnExistingFileKeepsItsPermissions) {
     blackbox::TempDir tmp;
@@ -388,13 +440,9 @@ TEST(ImgbuildFiles, OutputOverAnExistingFileKeepsItsPermissions) {
 // The largest windows, 2 GB: either half of the addresses. Only their last
 // pages are touched, so the run needs little memory, but the address space
 // must be there (not under strict overcommit accounting).
-TEST(ImgbuildFiles, TwoGigabyteWindows) {
-    std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
-    int mode = 0;
-    if (overcommit >> mode && mode == 2)
-        GTEST_SKIP() << "strict overcommit accounting may refuse a 2 GB window";
+std::vector<Case> two_gigabyte_windows() {
     const std::string top = pattern(16, 9);
-    const Case cases[] = {
+    return {
         {.name = "the lower half",
          .script = "BUFFER 0 - 0x7FFFFFFF\nINPUT BIN \"t\" 0x7FFFFFF0\nMOV 0x7FFFFFFF BYTE 0x5A\n"
                    "OUTPUT \"o\" 0x7FFFFFEF - 0x7FFFFFFF\n",
@@ -420,9 +468,20 @@ TEST(ImgbuildFiles, TwoGigabyteWindows) {
          .exit_code = 255,
          .err = fatal_on(1, "BUFFER range larger than 2147483648 bytes.")},
     };
-    for (const Case& c : cases)
-        check(c);
 }
+
+class TwoGigabyteWindow : public testing::TestWithParam<Case> {};
+
+TEST_P(TwoGigabyteWindow, Runs) {
+    std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
+    int mode = 0;
+    if (overcommit >> mode && mode == 2)
+        GTEST_SKIP() << "strict overcommit accounting may refuse a 2 GB window";
+    check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ImgbuildFiles, TwoGigabyteWindow,
+                         testing::ValuesIn(two_gigabyte_windows()), case_name<Case>);
 
 TEST(ImgbuildFiles, MemoryForTheBufferExhausted) {
 #if defined(__SANITIZE_ADDRESS__)

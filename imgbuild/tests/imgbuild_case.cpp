@@ -69,8 +69,15 @@ void expect_files(const Files& found, const Files& expected) {
 
 } // namespace
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void PrintTo(const DirCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void check(const Case& c) {
-    SCOPED_TRACE(c.name);
     blackbox::Run job;
     job.program = "imgbuild";
     job.args = c.args;
@@ -88,7 +95,6 @@ void check(const Case& c) {
 }
 
 void check_in_dir(const DirCase& c) {
-    SCOPED_TRACE(c.name);
     blackbox::Run job;
     job.program = "imgbuild";
     job.args = c.args;

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,9 @@ struct Case {
 
 // Runs the case and reports every difference (gtest expectations).
 void check(const Case& c);
+
+// A case as a failure names it: by its name.
+void PrintTo(const Case& c, std::ostream* os);
 
 // A file given to a DirCase with its permission bits, or a directory.
 struct ModeFile {
@@ -64,6 +68,8 @@ struct DirCase {
 
 // Runs the case and reports every difference (gtest expectations).
 void check_in_dir(const DirCase& c);
+
+void PrintTo(const DirCase& c, std::ostream* os);
 
 // Bytes from a list of values.
 std::string bytes_of(std::initializer_list<int> values);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/blackbox/runner.h"
+#include "tests/case_name.h"
 #include "ucload/tests/ucload_machine.h"
 
 namespace {
@@ -89,37 +90,68 @@ std::string skip_reason() {
     return access(kStrace, X_OK) == 0 ? "" : "strace is not installed (scripts/setup-deps)";
 }
 
-TEST(InterruptedReplacement, ASignalRemovesTheNewFileAndEndsTheProgram) {
+// A writer's name as a part of a test's name: letters, digits, underscores.
+std::string name_part(const char* name) {
+    std::string part = name;
+    for (char& c : part)
+        if (c == '-')
+            c = '_';
+    return part;
+}
+
+struct SignalCase {
+    std::string name;
+    size_t writer; // in writers()
+    int sig;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<SignalCase> signal_cases() {
+    std::vector<SignalCase> cases;
+    const std::vector<Writer> all = writers();
+    for (size_t i = 0; i < all.size(); ++i)
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            cases.push_back({name_part(all[i].name) + "_" + sigabbrev_np(sig), i, sig});
+    return cases;
+}
+
+class ASignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(ASignal, RemovesTheNewFileAndEndsTheProgram) {
     if (const std::string why = skip_reason(); !why.empty())
         GTEST_SKIP() << why;
-    for (const Writer& w : writers()) {
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-            SCOPED_TRACE(std::string(w.name) + " " + sigabbrev_np(sig));
-            Scene s(w);
-            blackbox::Run run = w.job(s.dir.path);
-            const std::set<std::string> before = names_in(s.dir.path);
-            // The new file exists and is written when it is synced.
-            run.wrapper = {
-                kStrace, "-qq",
-                "-o",    "/dev/null",
-                "-e",    "inject=fsync:signal=" + std::string(sigabbrev_np(sig)) + ":when=1"};
-            blackbox::Result r = blackbox::run(run);
-            EXPECT_EQ(r.term_signal, sig);
-            EXPECT_EQ(blackbox::read_file(s.target(w)), w.old);
-            EXPECT_EQ(names_in(s.dir.path), before) << "a new file is left behind";
-            // Nothing in the way of the next run.
-            run.wrapper.clear();
-            r = blackbox::run(run);
-            EXPECT_EQ(r.exit_code, 0) << r.err;
-            EXPECT_EQ(blackbox::read_file(s.target(w)), w.done);
-        }
-    }
+    const Writer w = writers()[GetParam().writer];
+    const int sig = GetParam().sig;
+    Scene s(w);
+    blackbox::Run run = w.job(s.dir.path);
+    const std::set<std::string> before = names_in(s.dir.path);
+    // The new file exists and is written when it is synced.
+    run.wrapper = {kStrace, "-qq",
+                   "-o",    "/dev/null",
+                   "-e",    "inject=fsync:signal=" + std::string(sigabbrev_np(sig)) + ":when=1"};
+    blackbox::Result r = blackbox::run(run);
+    EXPECT_EQ(r.term_signal, sig);
+    EXPECT_EQ(blackbox::read_file(s.target(w)), w.old);
+    EXPECT_EQ(names_in(s.dir.path), before) << "a new file is left behind";
+    // Nothing in the way of the next run.
+    run.wrapper.clear();
+    r = blackbox::run(run);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(blackbox::read_file(s.target(w)), w.done);
 }
+
+INSTANTIATE_TEST_SUITE_P(InterruptedReplacement, ASignal, testing::ValuesIn(signal_cases()),
+                         case_name<SignalCase>);
 
 // The index (from 1) of the fstatat of the target's name that the
 // replacement makes before it creates its new file.
-int replacement_fstatat(blackbox::Run run, const std::string& dir, const std::string& name) {
-    const std::string trace = dir + "/../trace.txt";
+int replacement_fstatat(blackbox::Run run, const std::string& name) {
+    // Beside the scene, not in it, and apart from the cases that run alongside.
+    const blackbox::TempDir apart;
+    const std::string trace = apart.path + "/trace.txt";
     run.wrapper = {kStrace, "-qq", "-o", trace, "-e", "trace=newfstatat,openat"};
     blackbox::run(run);
     std::ifstream in(trace);
@@ -131,64 +163,86 @@ int replacement_fstatat(blackbox::Run run, const std::string& dir, const std::st
             line.find("\"" + name + "\"") != std::string::npos)
             last = count;
     }
-    fs::remove(trace);
     return last;
 }
 
-TEST(InterruptedReplacement, AFailedCallIsToldAndFailsTheRun) {
+struct Fault {
+    const char* what;
+    std::vector<std::string> inject; // strace -e arguments; "WHEN": the fstatat's index
+    const char* told;                // in the line on standard error
+};
+
+const Fault kFaults[] = {
+    {"fchmod_fails",
+     {"inject=fchmod:error=EIO"},
+     ": the new file cannot be given the old one's permissions: Input/output error\n"},
+    {"fstatat_of_the_old_file_fails",
+     {"inject=newfstatat:error=EIO:when=WHEN"},
+     ": cannot be examined: Input/output error\n"},
+    {"the_write_and_then_the_removal_fail",
+     {"inject=write:error=ENOSPC:when=1", "inject=unlinkat:error=EIO"},
+     ": the new file cannot be removed after the failure: Input/output error; it is left "
+     "behind\n"},
+};
+
+struct FaultCase {
+    std::string name;
+    size_t writer; // in writers()
+    const Fault* fault;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<FaultCase> fault_cases() {
+    std::vector<FaultCase> cases;
+    const std::vector<Writer> all = writers();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (std::string(all[i].name) == "ucload")
+            continue; // its write-back is the block's (LockedFile)
+        for (const Fault& f : kFaults)
+            cases.push_back({name_part(all[i].name) + "_" + f.what, i, &f});
+    }
+    return cases;
+}
+
+class AFailedCall : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(AFailedCall, IsToldAndFailsTheRun) {
     if (const std::string why = skip_reason(); !why.empty())
         GTEST_SKIP() << why;
-    struct Fault {
-        const char* what;
-        std::vector<std::string> inject; // strace -e arguments; "WHEN": the fstatat's index
-        const char* told;                // in the line on standard error
-    };
-    const Fault faults[] = {
-        {"fchmod fails",
-         {"inject=fchmod:error=EIO"},
-         ": the new file cannot be given the old one's permissions: Input/output error\n"},
-        {"fstatat of the old file fails",
-         {"inject=newfstatat:error=EIO:when=WHEN"},
-         ": cannot be examined: Input/output error\n"},
-        {"the write and then the removal fail",
-         {"inject=write:error=ENOSPC:when=1", "inject=unlinkat:error=EIO"},
-         ": the new file cannot be removed after the failure: Input/output error; it is left "
-         "behind\n"},
-    };
-    for (const Writer& w : writers()) {
-        if (std::string(w.name) == "ucload")
-            continue; // its write-back is the block's (LockedFile)
-        for (const Fault& f : faults) {
-            SCOPED_TRACE(std::string(w.name) + ": " + f.what);
-            Scene s(w, 0600);
-            blackbox::Run run = w.job(s.dir.path);
-            const std::set<std::string> before = names_in(s.dir.path);
-            const int when = replacement_fstatat(run, s.dir.path, w.target);
-            blackbox::write_file(s.target(w), w.old); // that run replaced it
-            chmod(s.target(w).c_str(), 0600);
-            run.wrapper = {kStrace, "-qq", "-o", "/dev/null"};
-            for (const std::string& inject : f.inject) {
-                run.wrapper.push_back("-e");
-                run.wrapper.push_back(blackbox::replace_all(inject, "WHEN", std::to_string(when)));
-            }
-            blackbox::Result r = blackbox::run(run);
-            EXPECT_NE(r.exit_code, 0);
-            EXPECT_NE(r.err.find(f.told), std::string::npos) << r.err;
-            EXPECT_EQ(blackbox::read_file(s.target(w)), w.old);
-            struct stat st;
-            ASSERT_EQ(stat(s.target(w).c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 0777, 0600u);
-            // Only a new file that could not be removed stays, and the line
-            // names it.
-            for (const std::string& name : names_in(s.dir.path)) {
-                if (!before.count(name)) {
-                    EXPECT_NE(r.err.find("/" + name + ":"), std::string::npos)
-                        << name << " is left without a word";
-                }
-            }
+    const Writer w = writers()[GetParam().writer];
+    const Fault& f = *GetParam().fault;
+    Scene s(w, 0600);
+    blackbox::Run run = w.job(s.dir.path);
+    const std::set<std::string> before = names_in(s.dir.path);
+    const int when = replacement_fstatat(run, w.target);
+    blackbox::write_file(s.target(w), w.old); // that run replaced it
+    chmod(s.target(w).c_str(), 0600);
+    run.wrapper = {kStrace, "-qq", "-o", "/dev/null"};
+    for (const std::string& inject : f.inject) {
+        run.wrapper.push_back("-e");
+        run.wrapper.push_back(blackbox::replace_all(inject, "WHEN", std::to_string(when)));
+    }
+    blackbox::Result r = blackbox::run(run);
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.err.find(f.told), std::string::npos) << r.err;
+    EXPECT_EQ(blackbox::read_file(s.target(w)), w.old);
+    struct stat st;
+    ASSERT_EQ(stat(s.target(w).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Only a new file that could not be removed stays, and the line names it.
+    for (const std::string& name : names_in(s.dir.path)) {
+        if (!before.count(name)) {
+            EXPECT_NE(r.err.find("/" + name + ":"), std::string::npos)
+                << name << " is left without a word";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(InterruptedReplacement, AFailedCall, testing::ValuesIn(fault_cases()),
+                         case_name<FaultCase>);
 
 TEST(InterruptedReplacement, ACreateThatFailsLeavesNoFile) {
     blackbox::TempDir dir;

@@ -19,6 +19,7 @@
 
 #include "tests/blackbox/private_tmpfs.h"
 #include "tests/blackbox/runner.h"
+#include "tests/case_name.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +97,7 @@ Make mode_000() {
 
 // One row: a machine directory whose `file` is replaced by what `make` makes.
 struct Row {
-    const char* name;
+    std::string name;
     const char* program;
     const char* file;
     Make make;
@@ -104,6 +105,10 @@ struct Row {
     int exit_code;
     bool unprivileged = false;
 };
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 blackbox::Run job(const char* program, const std::string& machine) {
     blackbox::Run run;
@@ -118,9 +123,9 @@ blackbox::Run job(const char* program, const std::string& machine) {
     return run;
 }
 
-TEST(BadMachineInputs, AFileThatBreaksItsRuleCountsAsAbsentAfterOneLine) {
+std::vector<Row> rule_rows() {
     const std::string huge = "holds 1073741824 bytes, not ";
-    const Row rows[] = {
+    return {
         {"rom.bin truncated", "romprobe", "rom.bin", bytes(4105),
          "romprobe: $M/rom.bin: holds 4105 bytes, not 64 KB or 128 KB; it is left unmapped\n", 2},
         {"rom.bin oversized", "romprobe", "rom.bin", bytes(0x40000),
@@ -187,41 +192,47 @@ TEST(BadMachineInputs, AFileThatBreaksItsRuleCountsAsAbsentAfterOneLine) {
         {"nvram.bin a FIFO", "ucload", "nvram.bin", fifo(),
          "ucload: $M/nvram.bin: is a FIFO, not a regular file\n", 255},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        // The same run without the file: what the program does for an absent part.
-        MachineDir absent;
-        fs::remove(absent.dir.path + "/" + row.file);
-        const std::map<std::string, std::string> before = regular_files(absent.dir.path);
-        blackbox::Result want = blackbox::run(job(row.program, absent.dir.path));
-
-        MachineDir bad;
-        const std::string path = bad.dir.path + "/" + row.file;
-        row.make(path);
-        blackbox::Run run = job(row.program, bad.dir.path);
-        run.unprivileged = row.unprivileged;
-        blackbox::Result r = blackbox::run(run);
-
-        EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.err, blackbox::replace_all(row.err, "$M", bad.dir.path));
-        EXPECT_EQ(want.err, "");
-        EXPECT_EQ(r.exit_code, want.exit_code);
-        if (row.exit_code >= 0) {
-            EXPECT_EQ(r.exit_code, row.exit_code);
-        }
-        EXPECT_EQ(r.out, want.out);
-        EXPECT_EQ(r.envblk, want.envblk);
-        std::map<std::string, std::string> after = regular_files(bad.dir.path);
-        after.erase(row.file);
-        std::map<std::string, std::string> absent_after = regular_files(absent.dir.path);
-        EXPECT_EQ(after, absent_after) << "the machine's files as a run without the file leaves";
-        std::map<std::string, std::string> kept = before;
-        kept.erase("ports.log");
-        kept.erase("speaker.wav");
-        for (const auto& [name, content] : kept)
-            EXPECT_EQ(after[name], content) << name << " changed";
-    }
 }
+
+class AFileThatBreaksItsRule : public testing::TestWithParam<Row> {};
+
+TEST_P(AFileThatBreaksItsRule, CountsAsAbsentAfterOneLine) {
+    const Row& row = GetParam();
+    // The same run without the file: what the program does for an absent part.
+    MachineDir absent;
+    fs::remove(absent.dir.path + "/" + row.file);
+    const std::map<std::string, std::string> before = regular_files(absent.dir.path);
+    blackbox::Result want = blackbox::run(job(row.program, absent.dir.path));
+
+    MachineDir bad;
+    const std::string path = bad.dir.path + "/" + row.file;
+    row.make(path);
+    blackbox::Run run = job(row.program, bad.dir.path);
+    run.unprivileged = row.unprivileged;
+    blackbox::Result r = blackbox::run(run);
+
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.err, blackbox::replace_all(row.err, "$M", bad.dir.path));
+    EXPECT_EQ(want.err, "");
+    EXPECT_EQ(r.exit_code, want.exit_code);
+    if (row.exit_code >= 0) {
+        EXPECT_EQ(r.exit_code, row.exit_code);
+    }
+    EXPECT_EQ(r.out, want.out);
+    EXPECT_EQ(r.envblk, want.envblk);
+    std::map<std::string, std::string> after = regular_files(bad.dir.path);
+    after.erase(row.file);
+    std::map<std::string, std::string> absent_after = regular_files(absent.dir.path);
+    EXPECT_EQ(after, absent_after) << "the machine's files as a run without the file leaves";
+    std::map<std::string, std::string> kept = before;
+    kept.erase("ports.log");
+    kept.erase("speaker.wav");
+    for (const auto& [name, content] : kept)
+        EXPECT_EQ(after[name], content) << name << " changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(BadMachineInputs, AFileThatBreaksItsRule, testing::ValuesIn(rule_rows()),
+                         case_name<Row>);
 
 // What a wave file of the tone players must be: a 44-byte header whose two
 // sizes agree with the file's length. "" when it is, else what is wrong.
@@ -245,7 +256,7 @@ std::string trace_of(const char* program) {
 
 // The tone players' two outputs, each made unwritable in turn.
 struct OutputRow {
-    const char* name;
+    std::string name;
     const char* program;
     const char* file; // "" for the directory itself
     Make make;
@@ -255,8 +266,12 @@ struct OutputRow {
     bool sound_kept = false; // speaker.wav holds a shorter, whole recording
 };
 
-TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
-    const OutputRow rows[] = {
+void PrintTo(const OutputRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+std::vector<OutputRow> output_rows() {
+    return {
         {"ports.log a directory", "tonea", "ports.log", directory(),
          "tonea: $M/ports.log: cannot be appended to: Is a directory; the port log ends here\n"},
         {"ports.log linked to /dev/full", "tonea", "ports.log", link_to("/dev/full"),
@@ -289,37 +304,43 @@ TEST(BadMachineOutputs, AnUnwritableLogOrWaveFileIsToldAndLeftWholeOrAbsent) {
          {RLIMIT_FSIZE, 8192},
          true},
     };
-    for (const OutputRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        blackbox::TempDir machine;
-        chmod(machine.path.c_str(), 0755);
-        const std::string path = machine.path + (row.file[0] ? "/" : "") + row.file;
-        row.make(path);
-        blackbox::Run run;
-        run.program = row.program;
-        run.machine = machine.path;
-        run.unprivileged = row.unprivileged;
-        run.limit = row.limit;
-        run.timeout_seconds = 20;
-        blackbox::Result r = blackbox::run(run);
-
-        EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.exit_code, 0);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, blackbox::replace_all(row.err, "$M", machine.path));
-        const std::string log = machine.path + "/ports.log";
-        if (fs::is_regular_file(fs::symlink_status(log))) {
-            EXPECT_EQ(blackbox::read_file(log), trace_of(row.program));
-        }
-        const std::string wav = machine.path + "/speaker.wav";
-        const bool wav_there = fs::is_regular_file(fs::symlink_status(wav));
-        EXPECT_EQ(wav_there, row.sound_kept || std::string(row.file) == "ports.log");
-        if (wav_there) {
-            EXPECT_EQ(wav_inconsistency(blackbox::read_file(wav)), "");
-        }
-        chmod(machine.path.c_str(), 0755);
-    }
 }
+
+class AnUnwritableLogOrWaveFile : public testing::TestWithParam<OutputRow> {};
+
+TEST_P(AnUnwritableLogOrWaveFile, IsToldAndLeftWholeOrAbsent) {
+    const OutputRow& row = GetParam();
+    blackbox::TempDir machine;
+    chmod(machine.path.c_str(), 0755);
+    const std::string path = machine.path + (row.file[0] ? "/" : "") + row.file;
+    row.make(path);
+    blackbox::Run run;
+    run.program = row.program;
+    run.machine = machine.path;
+    run.unprivileged = row.unprivileged;
+    run.limit = row.limit;
+    run.timeout_seconds = 20;
+    blackbox::Result r = blackbox::run(run);
+
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, blackbox::replace_all(row.err, "$M", machine.path));
+    const std::string log = machine.path + "/ports.log";
+    if (fs::is_regular_file(fs::symlink_status(log))) {
+        EXPECT_EQ(blackbox::read_file(log), trace_of(row.program));
+    }
+    const std::string wav = machine.path + "/speaker.wav";
+    const bool wav_there = fs::is_regular_file(fs::symlink_status(wav));
+    EXPECT_EQ(wav_there, row.sound_kept || std::string(row.file) == "ports.log");
+    if (wav_there) {
+        EXPECT_EQ(wav_inconsistency(blackbox::read_file(wav)), "");
+    }
+    chmod(machine.path.c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadMachineOutputs, AnUnwritableLogOrWaveFile,
+                         testing::ValuesIn(output_rows()), case_name<OutputRow>);
 
 // A real full file system, where one can be mounted (root, a tmpfs of 16 KB):
 // speaker.wav is cut back to a whole recording, the log stays complete.
@@ -347,13 +368,51 @@ TEST(BadMachineOutputs, AFullFileSystemLeavesAWholeWaveFile) {
 
 // FWKIT_MACHINE that names no usable directory: one line, the program's
 // failure code, and nothing touched (the block, the file in the way).
-TEST(BadMachineDirectory, IsAnErrorBeforeAnythingIsTouched) {
+struct MachineDirCase {
+    std::string name;
+    const char* program;
+    int exit_code;
+    std::string machine; // below the test's folder, which holds the file "machine"
+    std::string rule;
+    bool unprivileged;
+};
+
+void PrintTo(const MachineDirCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<MachineDirCase> machine_dir_cases() {
     struct Program {
         const char* name;
         int exit_code;
     };
     const Program programs[] = {{"romprobe", 255}, {"cpustep", 255}, {"tonea", 255},
                                 {"toneb", 255},    {"flashinv", 1},  {"ucload", 255}};
+    struct Where {
+        const char* what;
+        const char* machine;
+        const char* rule;
+        bool unprivileged;
+    };
+    const Where places[] = {
+        {"absent", "none", "does not name a directory: No such file or directory", false},
+        {"a_file", "machine", "does not name a directory: Not a directory", false},
+        {"below_a_file", "machine/sub", "does not name a directory: Not a directory", false},
+        {"not_searchable", "locked",
+         "names a directory that this user may not search: Permission denied", true},
+    };
+    std::vector<MachineDirCase> cases;
+    for (const Program& p : programs)
+        for (const Where& w : places)
+            cases.push_back({std::string(p.name) + "_" + w.what, p.name, p.exit_code, w.machine,
+                             w.rule, w.unprivileged});
+    return cases;
+}
+
+class UnusableMachineDirectory : public testing::TestWithParam<MachineDirCase> {};
+
+TEST_P(UnusableMachineDirectory, IsAnErrorBeforeAnythingIsTouched) {
+    const MachineDirCase& c = GetParam();
     blackbox::TempDir place;
     chmod(place.path.c_str(), 0755);
     const std::string file = place.path + "/machine";
@@ -361,43 +420,38 @@ TEST(BadMachineDirectory, IsAnErrorBeforeAnythingIsTouched) {
     blackbox::write_file(file, "not a directory");
     fs::create_directory(locked);
     chmod(locked.c_str(), 0600);
-    struct Case {
-        std::string machine;
-        std::string rule;
-        bool unprivileged;
-    };
-    const Case cases[] = {
-        {place.path + "/none", "does not name a directory: No such file or directory", false},
-        {file, "does not name a directory: Not a directory", false},
-        {file + "/sub", "does not name a directory: Not a directory", false},
-        {locked, "names a directory that this user may not search: Permission denied", true},
-    };
-    for (const Program& p : programs) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(p.name) + " on " + c.machine);
-            blackbox::Run run = job(p.name, c.machine);
-            run.unprivileged = c.unprivileged;
-            blackbox::Result r = blackbox::run(run);
-            EXPECT_EQ(r.exit_code, p.exit_code);
-            EXPECT_EQ(r.out, "");
-            EXPECT_EQ(r.err,
-                      std::string(p.name) + ": FWKIT_MACHINE=" + c.machine + ": " + c.rule + "\n");
-            EXPECT_EQ(r.envblk, run.envblk);
-            EXPECT_EQ(blackbox::read_file(file), "not a directory");
-            EXPECT_TRUE(fs::is_empty(locked));
-        }
-    }
+    const std::string machine = place.path + "/" + c.machine;
+    blackbox::Run run = job(c.program, machine);
+    run.unprivileged = c.unprivileged;
+    blackbox::Result r = blackbox::run(run);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(c.program) + ": FWKIT_MACHINE=" + machine + ": " + c.rule + "\n");
+    EXPECT_EQ(r.envblk, run.envblk);
+    EXPECT_EQ(blackbox::read_file(file), "not a directory");
+    EXPECT_TRUE(fs::is_empty(locked));
 }
+
+INSTANTIATE_TEST_SUITE_P(BadMachineDirectory, UnusableMachineDirectory,
+                         testing::ValuesIn(machine_dir_cases()), case_name<MachineDirCase>);
 
 // filever's image files: a warning for one it cannot read, and the scan of
 // odd bytes as the version grammar defines it; standard output, the exit code
 // and the block as before.
-TEST(BadImageFiles, AreToldOrScannedAsDefined) {
-    blackbox::TempDir place;
-    chmod(place.path.c_str(), 0755);
-    const std::string locked = place.path + "/locked.bin";
-    blackbox::write_file(locked, "@(#)VERSION 1.02.03\n");
-    chmod(locked.c_str(), 0);
+struct ImageCase {
+    std::string name;
+    std::string arg;   // $P: the test's folder, which holds locked.bin (mode 0)
+    std::string image; // written as image.bin when arg names it
+    std::string out, err;
+    std::vector<std::string> added; // entries added to the block
+    bool unprivileged = false;
+};
+
+void PrintTo(const ImageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<ImageCase> image_cases() {
     const std::string kWait = "Please wait, scanning binaries....\r";
     using namespace std::string_literals;
     const std::string high =
@@ -405,15 +459,7 @@ TEST(BadImageFiles, AreToldOrScannedAsDefined) {
     const std::string long_text = "@(#)" + std::string(200, 'A') + " VERSION 9.99\n@(#)VERSION " +
                                   "1.02.03" + std::string(40, 'x') + "\n";
     const std::string long_version = "@(#)1.02.03" + std::string(60, 'y') + "\n";
-    struct Case {
-        const char* name;
-        std::string arg;
-        std::string image; // written as image.bin when arg names it
-        std::string out, err;
-        std::vector<std::string> added; // entries added to the block
-        bool unprivileged = false;
-    };
-    const Case cases[] = {
+    return {
         {"missing",
          "MB:missing.bin",
          "",
@@ -422,18 +468,18 @@ TEST(BadImageFiles, AreToldOrScannedAsDefined) {
          "over\n",
          {}},
         {"unreadable",
-         "MB:" + locked,
+         "MB:$P/locked.bin",
          "",
          "",
-         "filever: " + locked + ": cannot be opened: Permission denied; it is passed over\n",
+         "filever: $P/locked.bin: cannot be opened: Permission denied; it is passed over\n",
          {},
          true},
         // Passed over, as under DOS, where a directory cannot be opened.
         {"a directory",
-         "MB:" + place.path,
+         "MB:$P",
          "",
          "",
-         "filever: " + place.path + ": cannot be opened: Is a directory; it is passed over\n",
+         "filever: $P: cannot be opened: Is a directory; it is passed over\n",
          {}},
         {"NUL bytes and bytes above 127",
          "MB:image.bin",
@@ -454,28 +500,39 @@ TEST(BadImageFiles, AreToldOrScannedAsDefined) {
          "",
          {"MBDVN=1.02.03" + std::string(22, 'Y'), "MBRCMD=Yes"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        blackbox::Run run;
-        run.program = "filever";
-        run.args = {c.arg};
-        run.env = {"MBVN=1.00"};
-        run.with_envblk = true;
-        run.envblk = blackbox::block({"KEEP=1"}, 1024);
-        run.unprivileged = c.unprivileged;
-        if (!c.image.empty())
-            run.files = {{"image.bin", c.image}};
-        blackbox::Result r = blackbox::run(run);
-        EXPECT_EQ(r.exit_code, 0);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
-        std::vector<std::string> want = {"KEEP=1"};
-        want.insert(want.end(), c.added.begin(), c.added.end());
-        EXPECT_EQ(blackbox::entries(r.envblk), want);
-        if (!c.image.empty()) {
-            EXPECT_EQ(r.file("image.bin"), c.image);
-        }
+}
+
+class BadImageFile : public testing::TestWithParam<ImageCase> {};
+
+TEST_P(BadImageFile, IsToldOrScannedAsDefined) {
+    const ImageCase& c = GetParam();
+    blackbox::TempDir place;
+    chmod(place.path.c_str(), 0755);
+    const std::string locked = place.path + "/locked.bin";
+    blackbox::write_file(locked, "@(#)VERSION 1.02.03\n");
+    chmod(locked.c_str(), 0);
+    blackbox::Run run;
+    run.program = "filever";
+    run.args = {blackbox::replace_all(c.arg, "$P", place.path)};
+    run.env = {"MBVN=1.00"};
+    run.with_envblk = true;
+    run.envblk = blackbox::block({"KEEP=1"}, 1024);
+    run.unprivileged = c.unprivileged;
+    if (!c.image.empty())
+        run.files = {{"image.bin", c.image}};
+    blackbox::Result r = blackbox::run(run);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, blackbox::replace_all(c.err, "$P", place.path));
+    std::vector<std::string> want = {"KEEP=1"};
+    want.insert(want.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(blackbox::entries(r.envblk), want);
+    if (!c.image.empty()) {
+        EXPECT_EQ(r.file("image.bin"), c.image);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BadImageFiles, BadImageFile, testing::ValuesIn(image_cases()),
+                         case_name<ImageCase>);
 
 } // namespace

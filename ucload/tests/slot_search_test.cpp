@@ -5,6 +5,7 @@
 
 #include "platform/update_record.h"
 #include "tests/blackbox/runner.h"
+#include "tests/case_name.h"
 #include "ucload/slot_search.h"
 #include "ucload/tests/run_to_end.h"
 #include "ucload/tests/service_machine.h"
@@ -48,32 +49,41 @@ SearchOutcome search(uint32_t signature) {
 }
 
 struct SearchCase {
-    const char* name;
+    std::string name;
     std::vector<std::string> slots;
     int expected;
     std::vector<uint16_t> reads;
 };
 
-TEST(FindSlot, ReadsFromTheTopAndPrefersThisProcessorsSlot) {
-    // Signature field with another high word: not this processor's update.
-    std::string wide = update_record({0x00010000 | kMachineSignature, 0x10});
-    const SearchCase cases[] = {
-        {"3 and 1 ours: 3, nothing below read", {kOther, kOurs, kEmpty, kOurs}, 3, {3}},
-        {"1 ours below an empty slot", {kEmpty, kOurs, kEmpty, kOther}, 1, {3, 2, 1}},
-        {"none ours, 2 and 0 empty: 0", {kEmpty, kOther, kEmpty, kOther}, 0, {3, 2, 1, 0}},
-        {"empty by signature field", {kOther, empty_by_signature(), kOther}, 1, {2, 1, 0}},
-        {"all taken by others", {kOther, kOther, wide}, kNone, {2, 1, 0}},
-        {"no slots", {}, kNone, {}},
-    };
-    for (const SearchCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        start_machine(c.slots);
-        const SearchOutcome found = search(kMachineSignature);
-        EXPECT_EQ(found.slot, c.expected);
-        EXPECT_EQ(found.failure, UpdateStatus::ok);
-        EXPECT_EQ(slots_called(kBiosUpdateRead), c.reads);
-    }
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+// Signature field with another high word: not this processor's update.
+const std::string kWide = update_record({0x00010000 | kMachineSignature, 0x10});
+
+const SearchCase kSearches[] = {
+    {"3_and_1_ours_3_nothing_below_read", {kOther, kOurs, kEmpty, kOurs}, 3, {3}},
+    {"1_ours_below_an_empty_slot", {kEmpty, kOurs, kEmpty, kOther}, 1, {3, 2, 1}},
+    {"none_ours_2_and_0_empty_0", {kEmpty, kOther, kEmpty, kOther}, 0, {3, 2, 1, 0}},
+    {"empty_by_signature_field", {kOther, empty_by_signature(), kOther}, 1, {2, 1, 0}},
+    {"all_taken_by_others", {kOther, kOther, kWide}, kNone, {2, 1, 0}},
+    {"no_slots", {}, kNone, {}},
+};
+
+class FindSlotSearch : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(FindSlotSearch, ReadsFromTheTopAndPrefersThisProcessorsSlot) {
+    const SearchCase& c = GetParam();
+    start_machine(c.slots);
+    const SearchOutcome found = search(kMachineSignature);
+    EXPECT_EQ(found.slot, c.expected);
+    EXPECT_EQ(found.failure, UpdateStatus::ok);
+    EXPECT_EQ(slots_called(kBiosUpdateRead), c.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(FindSlot, FindSlotSearch, testing::ValuesIn(kSearches),
+                         case_name<SearchCase>);
 
 TEST(FindSlot, AFailingCallEndsTheSearchWithItsCode) {
     start_machine({}, false); // no nvram.bin: the service is absent
@@ -120,34 +130,45 @@ std::string joined(std::vector<std::string> slots, size_t replaced, const std::s
     return all;
 }
 
-TEST(LoadUpdate, WritesTheChosenSlotOrWarnsAndOverwritesSlotZero) {
+const std::string kWarning = "WARNING: No slot available, overwriting first one\n";
+
+struct LoadCase {
+    std::string name;
+    std::vector<std::string> slots;
+    uint16_t slot;
+    std::string out;
+    UpdateStatus status; // the service's answer to the write
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const LoadCase kLoads[] = {
+    {"own_slot", {kEmpty, kOurs, kOther}, 1, "", UpdateStatus::ok},
+    {"lowest_empty_slot", {kOther, kEmpty, kEmpty}, 1, "", UpdateStatus::ok},
+    {"all_taken", {kOther, kOther}, 0, kWarning, UpdateStatus::ok},
+    {"slot_count_0", {}, 0, kWarning, UpdateStatus::no_nvram},
+};
+
+class LoadUpdateSlot : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadUpdateSlot, WritesTheChosenSlotOrWarnsAndOverwritesSlotZero) {
+    const LoadCase& c = GetParam();
     const std::string update = update_record({kMachineSignature, 0x20});
-    const std::string warning = "WARNING: No slot available, overwriting first one\n";
-    struct Case {
-        const char* name;
-        std::vector<std::string> slots;
-        uint16_t slot;
-        const char* out;
-        UpdateStatus status; // the service's answer to the write
-    } cases[] = {
-        {"own slot", {kEmpty, kOurs, kOther}, 1, "", UpdateStatus::ok},
-        {"lowest empty slot", {kOther, kEmpty, kEmpty}, 1, "", UpdateStatus::ok},
-        {"all taken", {kOther, kOther}, 0, warning.c_str(), UpdateStatus::ok},
-        {"slot count 0", {}, 0, warning.c_str(), UpdateStatus::no_nvram},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        start_machine(c.slots);
-        LoadRun run = load(update + "trailing bytes");
-        EXPECT_EQ(run.status.code, c.status);
-        EXPECT_EQ(run.status.al, 0x42);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.writes, std::vector<uint16_t>{c.slot});
-        if (!c.slots.empty()) { // only the first 2048 bytes
-            EXPECT_EQ(run.nvram, joined(c.slots, c.slot, update));
-        }
+    start_machine(c.slots);
+    LoadRun run = load(update + "trailing bytes");
+    EXPECT_EQ(run.status.code, c.status);
+    EXPECT_EQ(run.status.al, 0x42);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.writes, std::vector<uint16_t>{c.slot});
+    if (!c.slots.empty()) { // only the first 2048 bytes
+        EXPECT_EQ(run.nvram, joined(c.slots, c.slot, update));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LoadUpdate, LoadUpdateSlot, testing::ValuesIn(kLoads),
+                         case_name<LoadCase>);
 
 TEST(LoadUpdate, FailuresComeBackAsStatusValues) {
     const std::string update = update_record({kMachineSignature, 0x20});

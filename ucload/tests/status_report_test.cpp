@@ -2,6 +2,7 @@
 // report_status and update_service_call: the status convention end to end.
 #include <gtest/gtest.h>
 
+#include "tests/case_name.h"
 #include "ucload/status_report.h"
 #include "ucload/tests/run_to_end.h"
 #include "ucload/tests/service_machine.h"
@@ -11,38 +12,47 @@
 namespace {
 
 struct StatusCase {
+    std::string name;
     uint16_t status; // code, AL
     bool success;    // exit code 0, nothing printed
     const char* out;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 StatusValue status_value(uint16_t status) {
     return StatusValue{static_cast<UpdateStatus>(status >> 8), static_cast<uint8_t>(status)};
 }
 
-TEST(ReportStatus, PrintsTheRowOrTheUnknownLineAndGivesTheExitCode) {
-    const StatusCase cases[] = {
-        {0x0000, true, ""},
-        {0x0042, true, ""},
-        {0x9400, false, "\nERROR: Processor stepping not present in this system\n\n"},
-        {0x9442, false, "\nERROR: Processor stepping not present in this system\n\n"},
-        {0x8600, false, "\nERROR: Bios Update Function Not Implemented or not in Real Mode\n\n"},
-        {0xE100, false, "\nERROR: Binary File Not Found \n\n"},
-        {0xC300, false, "\nERROR: Cannot Allocate Memory for 32K of stack\n\n"},
-        {0x9900, false, "ERROR: Unknown error code 9900\n"},
-        {0x01AB, false, "ERROR: Unknown error code 01AB\n"},
-        {0xFFFF, false, ""},
-        {0xFF00, false, ""},
-    };
-    for (const StatusCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.status);
-        Ending e = run_to_end([&] { return report_status(status_value(c.status)); });
-        EXPECT_TRUE(e.returned);
-        EXPECT_EQ(e.result, c.success ? 0 : 255);
-        EXPECT_EQ(e.out, c.out);
-        EXPECT_EQ(e.err, "");
-    }
+const StatusCase kStatuses[] = {
+    {"0000", 0x0000, true, ""},
+    {"0042", 0x0042, true, ""},
+    {"9400", 0x9400, false, "\nERROR: Processor stepping not present in this system\n\n"},
+    {"9442", 0x9442, false, "\nERROR: Processor stepping not present in this system\n\n"},
+    {"8600", 0x8600, false,
+     "\nERROR: Bios Update Function Not Implemented or not in Real Mode\n\n"},
+    {"E100", 0xE100, false, "\nERROR: Binary File Not Found \n\n"},
+    {"C300", 0xC300, false, "\nERROR: Cannot Allocate Memory for 32K of stack\n\n"},
+    {"9900", 0x9900, false, "ERROR: Unknown error code 9900\n"},
+    {"01AB", 0x01AB, false, "ERROR: Unknown error code 01AB\n"},
+    {"FFFF", 0xFFFF, false, ""},
+    {"FF00", 0xFF00, false, ""},
+};
+
+class Status : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(Status, PrintsTheRowOrTheUnknownLineAndGivesTheExitCode) {
+    const StatusCase& c = GetParam();
+    Ending e = run_to_end([&] { return report_status(status_value(c.status)); });
+    EXPECT_TRUE(e.returned);
+    EXPECT_EQ(e.result, c.success ? 0 : 255);
+    EXPECT_EQ(e.out, c.out);
+    EXPECT_EQ(e.err, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(ReportStatus, Status, testing::ValuesIn(kStatuses), case_name<StatusCase>);
 
 TEST(ReportStatus, EqualTextsForTheTwoPairs) {
     auto text = [](uint16_t status) {
