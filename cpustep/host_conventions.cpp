@@ -8,4 +8,4 @@ const HostConventions kHostConventions = {
     "           stepping 2.\n"
     "   255   - also: FWKIT_MACHINE names no usable directory, or standard\n"
     "           output could not be written.\n",
-    255, warn_every_argument};
+    255, host_options_warn_every_argument};

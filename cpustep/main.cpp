@@ -24,7 +24,7 @@ void show_usage_text(FILE* to) {
 }
 
 int main(int argc, char** argv) {
-    answer_host_options(argc, argv);
+    host_options_answer(argc, argv);
     machine_check(kMachineUnusable);
     return processor_signature() & 0xFF;
 }

@@ -243,7 +243,7 @@ void show_usage_text(FILE* to) {
 const HostConventions kHostConventions = {nullptr, kUsage, nullptr};
 
 int main(int argc, char** argv) {
-    answer_host_options(argc, argv);
+    host_options_answer(argc, argv);
     if (argc < 2)
         usage_error(nullptr, "no command given");
     const int count = argc - 2;

@@ -12,7 +12,8 @@ namespace {
 void check_arguments(int argc, char** argv) {
     for (int i = 1; i < argc; i++)
         if (strchr(argv[i], ':') == nullptr)
-            warn_argument(argv[i], "is not a PREFIX:file argument", "it is passed over");
+            host_options_warn_argument(argv[i], "is not a PREFIX:file argument",
+                                       "it is passed over");
 }
 
 } // namespace

@@ -34,9 +34,9 @@ void set_a20_gate(uint8_t output_port) {
 // file once more with one of the two steps left out; the kit's programs
 // define neither macro.
 void set_big_real_mode(SavedInterruptFlag& interrupts) {
-    interrupts = disable_interrupts();
+    interrupts = interrupts_disable();
 #ifndef FWKIT_CONTROL_SKIP_LIMIT_SWITCH
-    set_cpu_mode(kSelectorFlat);
+    cpu_mode_set(kSelectorFlat);
 #endif
 #ifndef FWKIT_CONTROL_SKIP_A20_OPEN
     set_a20_gate(kA20On);
@@ -44,9 +44,9 @@ void set_big_real_mode(SavedInterruptFlag& interrupts) {
 }
 
 void set_real_mode(const SavedInterruptFlag& interrupts) {
-    set_cpu_mode(kSelectorReal);
+    cpu_mode_set(kSelectorReal);
     set_a20_gate(kA20Off);
-    restore_interrupts(interrupts);
+    interrupts_restore(interrupts);
 }
 
 void enable_bios_decode(SavedBiosDecode& saved) {

@@ -4,7 +4,7 @@
 //
 //   set_big_real_mode(interrupts);     interrupts off, 4 GB limits, A20 on
 //   enable_bios_decode(decode);        bridge register 4Eh := E4h
-//   ... read_flat_byte ...
+//   ... flat_memory_read_byte ...
 //   restore_bios_decode(decode);       registers 4Ch-4Fh as they were
 //   set_real_mode(interrupts);         64 KB limits, A20 off, interrupts as
 //                                      they were before set_big_real_mode

@@ -83,7 +83,7 @@ void show_usage_text(FILE* to) {
 }
 
 int main(int argc, char** argv) {
-    answer_host_options(argc, argv);
+    host_options_answer(argc, argv);
     bool dashes = false;
     if (!parse_command_line(argc, argv, &dashes))
         fatal(kUsageString, 1);

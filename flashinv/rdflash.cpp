@@ -8,7 +8,7 @@ namespace {
 
 bool signature_at(uint32_t candidate, const uint8_t* signature, uint16_t length) {
     for (uint16_t i = 0; i < length; ++i)
-        if (read_flat_byte(candidate + i) != signature[i])
+        if (flat_memory_read_byte(candidate + i) != signature[i])
             return false;
     return true;
 }
@@ -35,7 +35,7 @@ bool get_flash_data(const FlashRecordPlace& place, uint8_t* data) {
     if (found) {
         const uint32_t first = candidate + place.data_offset;
         for (uint16_t i = 0; i < place.data_length; ++i)
-            data[i] = read_flat_byte(first + i);
+            data[i] = flat_memory_read_byte(first + i);
     }
 
     restore_bios_decode(saved_decode);

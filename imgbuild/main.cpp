@@ -47,7 +47,7 @@ void show_usage_text(FILE* to) {
 
 int main(int argc, char** argv) {
     static RunState run;
-    answer_host_options(argc, argv);
+    host_options_answer(argc, argv);
     int first_word = 1;
     if (argc > 1 && is_verbose_option(argv[1])) {
         run.verbose = true;

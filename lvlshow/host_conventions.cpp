@@ -10,8 +10,9 @@ namespace {
 void check_arguments(int argc, char** argv) {
     for (int i = 1; i < argc; i++)
         if (argv[i][0] == '-')
-            warn_argument(argv[i], "is not an option (the arguments are part prefixes)",
-                          "it gets a row all the same");
+            host_options_warn_argument(argv[i],
+                                       "is not an option (the arguments are part prefixes)",
+                                       "it gets a row all the same");
 }
 
 } // namespace

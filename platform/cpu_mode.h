@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The segment-limit switch of big real mode, and the interrupt flag around it.
 //
-// set_cpu_mode loads DS, ES, FS and GS with a descriptor of the program's
+// cpu_mode_set loads DS, ES, FS and GS with a descriptor of the program's
 // global descriptor table through a short trip into protected mode, so that
 // they keep their real-mode values and bases but take the descriptor's limit.
 // It disables maskable interrupts and enables none. The dos binding holds the
@@ -9,7 +9,7 @@
 // "cpu-mode SS" (the selector, two hexadecimal digits) to the machine's
 // ports.log.
 //
-// disable_interrupts and restore_interrupts let a bracket of such switches run
+// interrupts_disable and interrupts_restore let a bracket of such switches run
 // with maskable interrupts disabled throughout and leave the interrupt flag as
 // it found it. The host has no interrupt flag: there both do nothing and log
 // nothing.
@@ -24,14 +24,14 @@ constexpr uint8_t kSelectorFlat = 0x08;
 // Base 0, limit 64 KB: the real-mode limit.
 constexpr uint8_t kSelectorReal = 0x10;
 
-void set_cpu_mode(uint8_t selector);
+void cpu_mode_set(uint8_t selector);
 
-// Whether maskable interrupts were enabled when disable_interrupts ran.
+// Whether maskable interrupts were enabled when interrupts_disable ran.
 struct SavedInterruptFlag {
     bool enabled;
 };
 
-SavedInterruptFlag disable_interrupts();
-void restore_interrupts(const SavedInterruptFlag& saved);
+SavedInterruptFlag interrupts_disable();
+void interrupts_restore(const SavedInterruptFlag& saved);
 
 #endif

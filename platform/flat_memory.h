@@ -12,6 +12,6 @@
 
 // The byte at physical address `address`; FFh where nothing answers.
 // Reading has no side effects.
-uint8_t read_flat_byte(uint32_t address);
+uint8_t flat_memory_read_byte(uint32_t address);
 
 #endif

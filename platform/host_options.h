@@ -19,7 +19,7 @@
 
 #include <stdio.h>
 
-// Each program that calls answer_host_options() defines these two. They are
+// Each program that calls host_options_answer() defines these two. They are
 // named at link time rather than handed over as pointers on purpose: the DOS
 // binding never calls them, so the DOS link drops them with their printf
 // code, which the 2 KB programs (romprobe, cpustep, the tones) have no room
@@ -42,7 +42,7 @@ struct HostConventions {
     // written; a program that fails already keeps its own code.
     int output_failure_exit;
     // Names each argument that the program does not use or cannot make sense
-    // of, through warn_argument(); nullptr where it refuses every such
+    // of, through host_options_warn_argument(); nullptr where it refuses every such
     // argument itself.
     void (*check_arguments)(int argc, char** argv);
 };
@@ -50,17 +50,17 @@ extern const HostConventions kHostConventions;
 
 // The line on standard error for one argument (host only, for
 // check_arguments): "PROGRAM: ARGUMENT: wrong; instead".
-void warn_argument(const char* argument, const char* wrong, const char* instead);
+void host_options_warn_argument(const char* argument, const char* wrong, const char* instead);
 
 // check_arguments of a program that takes no arguments (romprobe, cpustep,
 // the tones): every argument is ignored, each with its line.
-void warn_every_argument(int argc, char** argv);
+void host_options_warn_every_argument(int argc, char** argv);
 
 // Answers --help or --version as the only argument and ends the program
 // with exit code 0; otherwise checks the arguments and returns. From here
 // on, standard output is checked when the program ends (host only). On the
 // host it also ignores SIGXFSZ, so that a write beyond the file size limit
 // fails as on a full disk.
-void answer_host_options(int argc, char** argv);
+void host_options_answer(int argc, char** argv);
 
 #endif

@@ -10,6 +10,6 @@
 #include <stdint.h>
 
 // The byte at segment:offset; FFh where nothing answers.
-uint8_t read_real_byte(uint16_t segment, uint16_t offset);
+uint8_t real_memory_read_byte(uint16_t segment, uint16_t offset);
 
 #endif

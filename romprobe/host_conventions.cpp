@@ -8,4 +8,4 @@ const HostConventions kHostConventions = {
     "   2   - the normal BIOS runs.\n"
     "   255 - FWKIT_MACHINE names no usable directory, or standard output\n"
     "         could not be written.\n",
-    255, warn_every_argument};
+    255, host_options_warn_every_argument};

@@ -26,7 +26,7 @@ void show_usage_text(FILE* to) {
 }
 
 int main(int argc, char** argv) {
-    answer_host_options(argc, argv);
+    host_options_answer(argc, argv);
     machine_check(kMachineUnusable);
     uint8_t found_mode = which_mode();
     exit(found_mode);

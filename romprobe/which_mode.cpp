@@ -10,7 +10,7 @@ const uint16_t kSignatureSegments[] = {0xF000, 0xFC00}; // offset 0
 
 bool signature_at(uint16_t segment) {
     for (uint16_t i = 0; i < kBootBlockSignatureLength; ++i)
-        if (read_real_byte(segment, i) != static_cast<uint8_t>(kBootBlockSignature[i]))
+        if (real_memory_read_byte(segment, i) != static_cast<uint8_t>(kBootBlockSignature[i]))
             return false;
     return true;
 }

@@ -137,7 +137,7 @@ TEST(MachineFiles, ResetReadsTheMachineAfresh) {
         good.put(MachineFile::flash, flash);
         EXPECT_EQ(pci_bridge_model_decode(), 0x12e40034u);
         EXPECT_EQ(cpuid_leaf1_eax(), 0x0652u);
-        EXPECT_EQ(read_flat_byte(0xFFFFFFFFu), 0x5A);
+        EXPECT_EQ(flat_memory_read_byte(0xFFFFFFFFu), 0x5A);
     }
     Machine bad;
     bad.put(MachineFile::pci_cfg, "12e40034" + std::string(40, ' '));
@@ -146,7 +146,7 @@ TEST(MachineFiles, ResetReadsTheMachineAfresh) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(pci_bridge_model_decode(), 0u);
     EXPECT_EQ(cpuid_leaf1_eax(), 0u);
-    EXPECT_EQ(read_flat_byte(0xFFFFFFFFu), 0xFF);
+    EXPECT_EQ(flat_memory_read_byte(0xFFFFFFFFu), 0xFF);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("pci.cfg: holds 48 bytes, not at most 32 bytes"), std::string::npos)
         << said;

@@ -25,7 +25,7 @@ void show_usage_text(FILE* to) {
 }
 
 int main(int argc, char** argv) {
-    answer_host_options(argc, argv);
+    host_options_answer(argc, argv);
     machine_check(kMachineUnusable);
     clock_start();
     play_sequence(tone_table);

@@ -20,10 +20,10 @@ void check_arguments(int argc, char** argv) {
         if (name == '?' || name == 'H')
             return; // the usage; the rest is not looked at
         if (name == 'V' && argument[2] != '\0')
-            warn_argument(argument, "is more than the switch -V", "it is taken as -V");
+            host_options_warn_argument(argument, "is more than the switch -V", "it is taken as -V");
         if (name == 'F' && argument[2] != '\0' && argument[2] != ':')
-            warn_argument(argument, "has no ':' behind -F",
-                          "the file name is read from its fourth character");
+            host_options_warn_argument(argument, "has no ':' behind -F",
+                                       "the file name is read from its fourth character");
     }
 }
 

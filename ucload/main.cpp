@@ -8,7 +8,7 @@
 #include "ucload/switches.h"
 
 int main(int argc, char** argv) {
-    answer_host_options(argc, argv);
+    host_options_answer(argc, argv);
     // Static, as the file name and the two records are too big for the DOS
     // build's stack.
     static LoaderOptions options;

@@ -40,7 +40,7 @@ unsigned long reads_outside_bracket = 0;
 
 // The flash read as the program makes it: the host model's physical memory,
 // with the bracket checked in the model's state at every read.
-uint8_t read_flat_byte(uint32_t address) {
+uint8_t flat_memory_read_byte(uint32_t address) {
     ++flash_reads;
     if (cpu_mode_model_selector() != kSelectorFlat ||
         keyboard_controller_model_output_port() != kA20On ||

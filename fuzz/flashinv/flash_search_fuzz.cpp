@@ -31,19 +31,19 @@ uint8_t model_byte(uint32_t address) {
 
 } // namespace
 
-uint8_t read_flat_byte(uint32_t address) {
+uint8_t flat_memory_read_byte(uint32_t address) {
     fuzz_check(g_mode_depth == 1, "flash is read inside the big real mode bracket");
     return model_byte(address);
 }
 
-void set_cpu_mode(uint8_t selector) {
+void cpu_mode_set(uint8_t selector) {
     g_mode_depth += selector == kSelectorFlat ? 1 : -1;
 }
 
-SavedInterruptFlag disable_interrupts() {
+SavedInterruptFlag interrupts_disable() {
     return {true};
 }
-void restore_interrupts(const SavedInterruptFlag&) {}
+void interrupts_restore(const SavedInterruptFlag&) {}
 
 uint8_t port_in8(uint16_t) {
     return 0; // the keyboard controller is always ready

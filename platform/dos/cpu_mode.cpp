@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// DOS binding of platform/cpu_mode.h: set_cpu_mode, the segment-limit switch
+// DOS binding of platform/cpu_mode.h: cpu_mode_set, the segment-limit switch
 // of big real mode, and the interrupt flag around it. Kept minimal on purpose.
 // DOSBox does not enforce real-mode segment limits; the Bochs cases
 // (tests/bochs/) run this very object on an emulated processor that does.
@@ -12,7 +12,7 @@
 // jump through real_mode_cs_vector to label 2 reloads CS in real mode; reload
 // GS, FS, ES. CS and SS are never loaded with a selector, the IDT is not
 // touched, and the switch enables no interrupts: its caller brackets it with
-// disable_interrupts and restore_interrupts.
+// interrupts_disable and interrupts_restore.
 //
 // The labels are local numeric ones, so that the compiler may inline or copy
 // the function without defining a label twice.
@@ -57,7 +57,7 @@ FarVector real_mode_cs_vector;
 
 } // namespace
 
-void set_cpu_mode(uint8_t selector) {
+void cpu_mode_set(uint8_t selector) {
     descriptor_table_operand.base = near_linear(descriptor_table);
     uint16_t cs;
     asm volatile("movw %%cs, %0" : "=r"(cs));
@@ -95,7 +95,7 @@ void set_cpu_mode(uint8_t selector) {
         : "eax", "memory", "cc");
 }
 
-SavedInterruptFlag disable_interrupts() {
+SavedInterruptFlag interrupts_disable() {
     uint16_t flags;
     asm volatile("pushfw\n\t"
                  "popw %0\n\t"
@@ -106,7 +106,7 @@ SavedInterruptFlag disable_interrupts() {
     return {(flags & kInterruptFlag) != 0};
 }
 
-void restore_interrupts(const SavedInterruptFlag& saved) {
+void interrupts_restore(const SavedInterruptFlag& saved) {
     if (saved.enabled)
         asm volatile("sti" : : : "memory");
     else

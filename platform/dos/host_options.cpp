@@ -3,4 +3,4 @@
 // they always had, so nothing is answered here.
 #include "platform/host_options.h"
 
-void answer_host_options(int, char**) {}
+void host_options_answer(int, char**) {}

@@ -4,6 +4,6 @@
 
 #include "platform/dos/far.h"
 
-uint8_t read_real_byte(uint16_t segment, uint16_t offset) {
+uint8_t real_memory_read_byte(uint16_t segment, uint16_t offset) {
     return far_read8(segment, offset);
 }

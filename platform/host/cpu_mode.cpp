@@ -12,7 +12,7 @@ uint8_t selector_now = kSelectorReal;
 
 } // namespace
 
-void set_cpu_mode(uint8_t selector) {
+void cpu_mode_set(uint8_t selector) {
     selector_now = selector;
     machine_log("cpu-mode %02x", static_cast<unsigned>(selector));
 }
@@ -22,8 +22,8 @@ uint8_t cpu_mode_model_selector() {
 }
 
 // No interrupt flag on the host: nothing to save, nothing to put back.
-SavedInterruptFlag disable_interrupts() {
+SavedInterruptFlag interrupts_disable() {
     return {false};
 }
 
-void restore_interrupts(const SavedInterruptFlag&) {}
+void interrupts_restore(const SavedInterruptFlag&) {}

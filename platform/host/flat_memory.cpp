@@ -3,6 +3,6 @@
 #include "platform/flat_memory.h"
 #include "platform/host/physical_memory.h"
 
-uint8_t read_flat_byte(uint32_t address) {
+uint8_t flat_memory_read_byte(uint32_t address) {
     return physical_byte(address);
 }

@@ -51,16 +51,17 @@ void show_version() {
 
 } // namespace
 
-void warn_argument(const char* argument, const char* wrong, const char* instead) {
+void host_options_warn_argument(const char* argument, const char* wrong, const char* instead) {
     host_warning(argument, wrong, 0, instead);
 }
 
-void warn_every_argument(int argc, char** argv) {
+void host_options_warn_every_argument(int argc, char** argv) {
     for (int i = 1; i < argc; i++)
-        warn_argument(argv[i], "is an extra argument (none is taken)", "it is ignored");
+        host_options_warn_argument(argv[i], "is an extra argument (none is taken)",
+                                   "it is ignored");
 }
 
-void answer_host_options(int argc, char** argv) {
+void host_options_answer(int argc, char** argv) {
     // A write beyond the file size limit (ulimit -f) fails with EFBIG, told
     // and handled as any other failed write, instead of killing the program
     // with SIGXFSZ half-way through a replacement.

@@ -3,6 +3,6 @@
 #include "platform/real_memory.h"
 #include "platform/host/physical_memory.h"
 
-uint8_t read_real_byte(uint16_t segment, uint16_t offset) {
+uint8_t real_memory_read_byte(uint16_t segment, uint16_t offset) {
     return physical_byte(uint32_t(segment) * 16u + offset);
 }

@@ -57,7 +57,7 @@ template <Via kVia> void read_above_64k() {
 }
 
 void read_flat_above_64k() {
-    (void)read_flat_byte(kAbove64k);
+    (void)flat_memory_read_byte(kAbove64k);
 }
 
 void all_four_inside() {
@@ -120,8 +120,8 @@ void run_checks() {
     enable_bios_decode(saved_decode);
     uint8_t reset[5];
     for (uint8_t i = 0; i < sizeof reset; ++i)
-        reset[i] = read_flat_byte(0xFFFFFFF0u + i);
-    set_fs_gs(kFsMark, kGsMark); // read_flat_byte loads FS with 0
+        reset[i] = flat_memory_read_byte(0xFFFFFFF0u + i);
+    set_fs_gs(kFsMark, kGsMark); // flat_memory_read_byte loads FS with 0
     restore_bios_decode(saved_decode);
     set_real_mode(interrupts);
     protocol_line("RESULT if_inside %d", if_inside);
