@@ -17,6 +17,7 @@
 #include "platform/host/machine_files.h"
 #include "platform/host/model_state.h"
 #include "tests/blackbox/runner.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -78,54 +79,79 @@ TEST(MachineFiles, ReadmeTableFollowsTheRules) {
     }
 }
 
-TEST(MachineFiles, SizeRulesHoldAtTheirEdges) {
-    struct Case {
-        MachineFile file;
-        std::vector<uint64_t> fits, refused;
-    };
-    const Case cases[] = {
-        {MachineFile::flash, {0x10000, 0x1000000}, {0, 0x8000, 0x18000, 0x2000000}},
-        {MachineFile::rom, {0x10000, 0x20000}, {0x18000, 0x40000}},
-        {MachineFile::cpuid, {0, 4096}, {4097}},
-        {MachineFile::pci_cfg, {0, 32}, {33}},
-        {MachineFile::nvram, {kNvramMaxBytes}, {kNvramMaxBytes + 1}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(machine_file_name(c.file));
-        for (uint64_t bytes : c.fits)
-            EXPECT_TRUE(machine_file_size_fits(machine_file_rule(c.file), bytes)) << bytes;
-        for (uint64_t bytes : c.refused)
-            EXPECT_FALSE(machine_file_size_fits(machine_file_rule(c.file), bytes)) << bytes;
-    }
+// A size rule at its edges: the sizes it takes and those it refuses.
+struct SizeEdges {
+    const char* name;
+    MachineFile file;
+    std::vector<uint64_t> fits, refused;
+};
+void PrintTo(const SizeEdges& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const SizeEdges kSizeEdges[] = {
+    {"flash", MachineFile::flash, {0x10000, 0x1000000}, {0, 0x8000, 0x18000, 0x2000000}},
+    {"rom", MachineFile::rom, {0x10000, 0x20000}, {0x18000, 0x40000}},
+    {"cpuid", MachineFile::cpuid, {0, 4096}, {4097}},
+    {"pci_cfg", MachineFile::pci_cfg, {0, 32}, {33}},
+    {"nvram", MachineFile::nvram, {kNvramMaxBytes}, {kNvramMaxBytes + 1}},
+};
+
+class MachineFileSize : public testing::TestWithParam<SizeEdges> {};
+
+TEST_P(MachineFileSize, RuleHoldsAtItsEdges) {
+    const SizeEdges& c = GetParam();
+    for (uint64_t bytes : c.fits)
+        EXPECT_TRUE(machine_file_size_fits(machine_file_rule(c.file), bytes)) << bytes;
+    for (uint64_t bytes : c.refused)
+        EXPECT_FALSE(machine_file_size_fits(machine_file_rule(c.file), bytes)) << bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(MachineFiles, MachineFileSize, testing::ValuesIn(kSizeEdges),
+                         case_name<SizeEdges>);
+
+// The rules of the files that the model reads.
+std::vector<MachineFileRule> read_file_rules() {
+    std::vector<MachineFileRule> rules;
+    for (const MachineFileRule& rule : kMachineFiles)
+        if (rule.use == FileUse::read)
+            rules.push_back(rule);
+    return rules;
+}
+
+class MachineFileRead : public testing::TestWithParam<MachineFileRule> {};
+void PrintTo(const MachineFileRule& rule, std::ostream* os) {
+    *os << rule.name;
 }
 
 // Every file that the model reads is read at a size its rule allows and
 // refused, with its rule in the message, one byte beyond the largest.
-TEST(MachineFiles, EachReadFileIsCheckedAgainstItsRule) {
-    for (const MachineFileRule& rule : kMachineFiles) {
-        if (rule.use != FileUse::read)
-            continue;
-        SCOPED_TRACE(rule.name);
-        const uint64_t fits = rule.size_rule == SizeRule::at_most ? rule.max_bytes : rule.min_bytes;
-        for (uint64_t bytes : {fits, rule.max_bytes + 1}) {
-            Machine machine;
-            const std::string path = machine.dir.path + "/" + rule.name;
-            blackbox::write_file(path, "");
-            ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(bytes)), 0);
-            unsigned char* data = nullptr;
-            size_t size = 0;
-            testing::internal::CaptureStderr();
-            const bool read = machine_read_all(rule.file, &data, &size);
-            const std::string said = testing::internal::GetCapturedStderr();
-            std::free(data);
-            EXPECT_EQ(read, bytes == fits) << bytes;
-            if (read)
-                EXPECT_EQ(size, bytes);
-            else
-                EXPECT_NE(said.find(std::string("not ") + rule.sizes), std::string::npos) << said;
-        }
+TEST_P(MachineFileRead, IsCheckedAgainstItsRule) {
+    const MachineFileRule& rule = GetParam();
+    const uint64_t fits = rule.size_rule == SizeRule::at_most ? rule.max_bytes : rule.min_bytes;
+    for (uint64_t bytes : {fits, rule.max_bytes + 1}) {
+        Machine machine;
+        const std::string path = machine.dir.path + "/" + rule.name;
+        blackbox::write_file(path, "");
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(bytes)), 0);
+        unsigned char* data = nullptr;
+        size_t size = 0;
+        testing::internal::CaptureStderr();
+        const bool read = machine_read_all(rule.file, &data, &size);
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::free(data);
+        EXPECT_EQ(read, bytes == fits) << bytes;
+        if (read)
+            EXPECT_EQ(size, bytes);
+        else
+            EXPECT_NE(said.find(std::string("not ") + rule.sizes), std::string::npos) << said;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(MachineFiles, MachineFileRead, testing::ValuesIn(read_file_rules()),
+                         [](const testing::TestParamInfo<MachineFileRule>& info) {
+                             return case_name_of(info.param.name);
+                         });
 
 TEST(MachineFiles, ResetReadsTheMachineAfresh) {
     {
