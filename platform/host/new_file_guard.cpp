@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/host/new_file_guard.h"
+#include "platform/host/ending_signals.h"
 #include "platform/host/host_warning.h"
 
 #include <fcntl.h>
@@ -10,28 +11,17 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCount = sizeof kSignals / sizeof kSignals[0];
-
 // What the handler needs, set while the signals are blocked.
 int watched_dir = -1;
 char watched_name[256];
 char watched_path[4096];
-struct sigaction previous[kCount];
-bool installed[kCount];
-
-sigset_t guarded_signals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : kSignals)
-        sigaddset(&set, sig);
-    return set;
-}
+struct sigaction previous[kEndingSignalCount];
+bool installed[kEndingSignalCount];
 
 void restore_handlers() {
-    for (int i = 0; i < kCount; ++i)
+    for (int i = 0; i < kEndingSignalCount; ++i)
         if (installed[i])
-            sigaction(kSignals[i], &previous[i], nullptr);
+            sigaction(kEndingSignals[i], &previous[i], nullptr);
     for (bool& i : installed)
         i = false;
 }
@@ -50,16 +40,13 @@ void on_signal(int sig) {
 } // namespace
 
 NewFileGuard::NewFileGuard() {
-    const sigset_t set = guarded_signals();
+    const sigset_t set = ending_signal_set();
     sigprocmask(SIG_BLOCK, &set, &old_mask_);
     struct sigaction action = {};
     action.sa_handler = on_signal;
     action.sa_mask = set;
-    for (int i = 0; i < kCount; ++i) {
-        installed[i] = sigaction(kSignals[i], nullptr, &previous[i]) == 0 &&
-                       previous[i].sa_handler != SIG_IGN &&
-                       sigaction(kSignals[i], &action, nullptr) == 0;
-    }
+    for (int i = 0; i < kEndingSignalCount; ++i)
+        installed[i] = catch_ending_signal(kEndingSignals[i], action, &previous[i]);
 }
 
 void NewFileGuard::watch(int dir_fd, const char* name, const char* path) {
@@ -74,7 +61,7 @@ void NewFileGuard::watch(int dir_fd, const char* name, const char* path) {
 }
 
 void NewFileGuard::hold() {
-    const sigset_t set = guarded_signals();
+    const sigset_t set = ending_signal_set();
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 

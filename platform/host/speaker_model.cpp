@@ -16,6 +16,7 @@
 // The device's state changes with these signals blocked, so the handler always
 // sees it whole.
 #include "platform/clock.h"
+#include "platform/host/ending_signals.h"
 #include "platform/host/machine.h"
 #include "platform/host/pc_speaker.h"
 #include "platform/host/port_devices.h"
@@ -26,8 +27,6 @@
 #include <signal.h>
 
 namespace {
-
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 uint8_t port61 = kPortBRefreshToggle | kPortBTimer2Output;
 
@@ -122,14 +121,10 @@ void install_handlers() {
     machine_log_prepare();
     struct sigaction action = {};
     action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    for (int sig : kSignals)
-        sigaddset(&action.sa_mask, sig);
-    for (int sig : kSignals) {
+    action.sa_mask = ending_signal_set();
+    for (int sig : kEndingSignals) {
         struct sigaction old;
-        // A signal that the program was started to ignore stays ignored.
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
-            sigaction(sig, &action, nullptr);
+        catch_ending_signal(sig, action, &old);
     }
 }
 
@@ -179,10 +174,8 @@ uint32_t read(uint16_t port, int) {
 }
 
 void write(uint16_t port, int, uint32_t value) {
-    sigset_t block, old;
-    sigemptyset(&block);
-    for (int sig : kSignals)
-        sigaddset(&block, sig);
+    const sigset_t block = ending_signal_set();
+    sigset_t old;
     sigprocmask(SIG_BLOCK, &block, &old);
     with_machine();
     uint8_t byte = static_cast<uint8_t>(value);
