@@ -137,20 +137,21 @@ bool LockedFile::create(const char* path, const void* data, size_t size, FilePro
         dir_fd_ = ::open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (dir_fd_ < 0)
             return file_problem(problem, kCannotCreate, errno);
-        if (put_in_place(data, size, &fd_, 0600, problem))
+        FileAction failed;
+        if (put_in_place(data, size, &fd_, 0600, problem, &failed))
             return true;
         // No file at all could be made in the directory.
-        if (problem->wrong == file_action_text(FileAction::create_beside))
+        if (failed == FileAction::create_beside)
             problem->wrong = kCannotCreate;
         // Another run made the file meanwhile: it is replaced under its lock.
-        if (problem->wrong != file_action_text(FileAction::changed))
+        if (failed != FileAction::changed)
             return false;
         close();
     }
 }
 
 bool LockedFile::put_in_place(const void* data, size_t size, int* fd, int new_mode,
-                              FileProblem* problem) {
+                              FileProblem* problem, FileAction* failed_step) {
     Replacement how;
     how.temp_name = [](int, std::string* name) {
         *name = random_short_name();
@@ -166,5 +167,7 @@ bool LockedFile::put_in_place(const void* data, size_t size, int* fd, int new_mo
     ReplacementFailure failure;
     if (replace_file(dir_fd_, name_.c_str(), how, &failure))
         return true;
+    if (failed_step)
+        *failed_step = failure.step;
     return file_problem(problem, file_action_text(failure.step), failure.error);
 }

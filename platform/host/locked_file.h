@@ -34,6 +34,7 @@
 
 #include <string>
 
+#include "platform/file_cause.h"
 #include "platform/host/host_file.h"
 
 class LockedFile {
@@ -67,8 +68,10 @@ class LockedFile {
 
   private:
     // Replaces the target (or makes it, mode new_mode where none) with the
-    // new file, locked, into *fd.
-    bool put_in_place(const void* data, size_t size, int* fd, int new_mode, FileProblem* problem);
+    // new file, locked, into *fd. On failure *failed_step (where given) is
+    // the step that failed.
+    bool put_in_place(const void* data, size_t size, int* fd, int new_mode, FileProblem* problem,
+                      FileAction* failed_step = nullptr);
 
     int dir_fd_ = -1;  // the target's directory
     std::string dir_;  // its path, for the messages
