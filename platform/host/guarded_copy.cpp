@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kFaultSignals[] = {SIGBUS, SIGSEGV};
+constexpr int kFaultSignalCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
 
 sigjmp_buf fault_jump;
 const volatile uint8_t* guarded_from;
@@ -29,8 +30,8 @@ int copy_catching_faults(uint8_t* to, const volatile uint8_t* from, size_t size)
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    struct sigaction before[2];
-    for (int i = 0; i < 2; ++i)
+    struct sigaction before[kFaultSignalCount];
+    for (int i = 0; i < kFaultSignalCount; ++i)
         sigaction(kFaultSignals[i], &action, &before[i]);
     guarded_from = from;
     guarded_size = size;
@@ -41,7 +42,7 @@ int copy_catching_faults(uint8_t* to, const volatile uint8_t* from, size_t size)
         for (size_t i = 0; i < size; i++)
             to[i] = from[i];
     guarded_size = 0;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < kFaultSignalCount; ++i)
         sigaction(kFaultSignals[i], &before[i], nullptr);
     return fault;
 }

@@ -169,14 +169,15 @@ Result run(const Run& job) {
     // A clean environment: only what the job gives, plus what the tools
     // around the test need (search path, sanitizer settings).
     std::vector<std::string> env;
-    for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* v = std::getenv(keep); v && (job.wrapper.empty() || keep[0] != 'A'))
+    for (const char* keep : {"PATH", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* v = std::getenv(keep))
             env.push_back(std::string(keep) + "=" + v);
     // The leak check cannot stop the threads of a program that is traced.
-    if (!job.wrapper.empty()) {
-        const char* asan = std::getenv("ASAN_OPTIONS");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    if (!job.wrapper.empty())
         env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
-    }
+    else if (asan)
+        env.push_back(std::string("ASAN_OPTIONS=") + asan);
     if (job.with_envblk)
         env.push_back("FWKIT_ENVBLK=" + blk_path);
     if (!job.machine.empty())
