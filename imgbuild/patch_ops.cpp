@@ -44,7 +44,8 @@ void fill_range(RunState& run, int width, const AddressRange* range, uint32_t op
         // Checked at the first unit, before anything is stored.
         if ((unit == 1 && operand > 0xFF) || (unit == 2 && operand > 0xFFFF))
             fatal(run, "Operand too large.\n");
-        image_buffer_fill(offset, units * unit, operand, unit);
+        if (!image_buffer_fill(offset, units * unit, operand, unit))
+            fatal(run, "Insufficient memory for buffer.\n");
     }
     if (size % unit != 0 && run.verbose) {
         printf("Destination size is not an integral multiple of source size.\n");

@@ -43,12 +43,13 @@ void image_buffer_put(uint32_t offset, uint8_t value) {
     g_block[offset] = value;
 }
 
-void image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsigned width) {
+bool image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsigned width) {
     fuzz_check(width == 1 || width == 2 || width == 4, "a fill's width is 1, 2 or 4");
     fuzz_check(count % width == 0, "a fill stores whole units");
     check_span(offset, count);
     for (uint32_t i = 0; i < count; ++i)
         g_block[offset + i] = static_cast<uint8_t>(pattern >> (8 * (i % width)));
+    return true;
 }
 
 void image_buffer_map(uint32_t offset, uint32_t count, ByteMap map, uint32_t operand) {

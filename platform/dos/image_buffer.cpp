@@ -41,13 +41,14 @@ void image_buffer_put(uint32_t offset, uint8_t value) {
     far_write8(a.seg, a.off, value);
 }
 
-void image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsigned width) {
+bool image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsigned width) {
     if (width == 1) {
         far_fill(base + offset, static_cast<uint8_t>(pattern), count);
-        return;
+        return true;
     }
     for (uint32_t i = 0; i < count; ++i)
         image_buffer_put(offset + i, static_cast<uint8_t>(pattern >> (8 * (i % width))));
+    return true;
 }
 
 void image_buffer_map(uint32_t offset, uint32_t count, ByteMap map, uint32_t operand) {

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Host binding of the image buffer: one flat block of anonymous memory.
+// Host binding of the image buffer: one flat block of anonymous memory, over
+// which a large input's file may lend its pages (lent_pages.h).
 #include "platform/image_buffer.h"
 
+#include <errno.h>
 #include <sys/mman.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/host/lent_pages.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,7 +20,8 @@ namespace {
 uint8_t* g_block = nullptr;
 
 // mmap returns a block that starts on a page; a page size above 4 KB only
-// makes the populating requests below fail, which the reads make up for.
+// makes the populating and lending requests below fail, which the stores and
+// reads make up for.
 const uint32_t kPageBytes = 4096;
 
 #if defined(MADV_POPULATE_WRITE)
@@ -24,6 +29,24 @@ const int kPopulateWrite = MADV_POPULATE_WRITE;
 #else
 const int kPopulateWrite = 23; // Linux 5.14; older kernels refuse it with EINVAL
 #endif
+
+// Fresh memory is populated, and large reads copied, in pieces that fit the
+// cache: the kernel zeroes a piece's pages in one request instead of one
+// fault per 4 KB, and the store or read that follows overwrites them while
+// they are still in the cache. Where the kernel has no such request (before
+// Linux 5.14) the stores fault the pages in themselves.
+const uint32_t kPiece = 256 * 1024;
+
+// Reads and fills below this size are copied and stored: lending costs a few
+// system calls and a mapping of its own.
+const uint32_t kLendMin = 64 * 1024;
+
+// From the start of the first page (madvise takes whole pages); the request
+// leaves pages that are there as they are.
+void populate(uint8_t* at, size_t count) {
+    uint8_t* const page = g_block + ((at - g_block) & ~uintptr_t{kPageBytes - 1});
+    madvise(page, static_cast<size_t>(at - page) + count, kPopulateWrite);
+}
 
 #if !defined(__SSE2__)
 // Adds the eight bytes of w into four 16-bit lanes of acc.
@@ -61,34 +84,76 @@ void image_buffer_put(uint32_t offset, uint8_t value) {
     g_block[offset] = value;
 }
 
-void image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsigned width) {
-    uint8_t* p = g_block + offset;
-    if (width == 1) {
-        std::memset(p, static_cast<int>(pattern & 0xFF), count);
+namespace {
+// Stores count bytes of the 16-byte unit, repeated, from p on. A large range
+// goes in pieces, each populated just before it is stored to; a small one
+// leaves the pages to its stores.
+void lay_pattern(uint8_t* p, uint32_t count, const uint8_t unit[16], bool one_byte) {
+    const bool large = count >= kPiece;
+    if (one_byte) {
+        for (uint32_t done = 0; done < count;) {
+            const uint32_t n = count - done < kPiece ? count - done : kPiece;
+            if (large)
+                populate(p + done, n);
+            std::memset(p + done, unit[0], n);
+            done += n;
+        }
         return;
     }
-    // The pattern is laid down once at the start of the range and then
-    // copied from there, doubling up to 4 KB (which stays in the cache) and
-    // in 4 KB pieces after that, so that a store of a few bytes costs no
-    // more than those bytes. Every piece starts at a multiple of 16 bytes,
-    // which is a multiple of every width.
-    uint8_t unit[16];
-    for (unsigned i = 0; i < sizeof unit; ++i)
-        unit[i] = static_cast<uint8_t>(pattern >> (8 * (i & (width - 1))));
-    if (count <= sizeof unit) {
+    // The unit is laid down once at the start of the range and then copied
+    // from there, doubling up to 4 KB (which stays in the cache) and in 4 KB
+    // blocks after that, so that a store of a few bytes costs no more than
+    // those bytes. Every block starts at a multiple of 16 bytes, where the
+    // unit starts again.
+    if (count <= 16) {
         std::memcpy(p, unit, count);
         return;
     }
-    std::memcpy(p, unit, sizeof unit);
-    const uint32_t kPiece = 4096;
-    uint32_t done = sizeof unit;
+    if (large)
+        populate(p, kPiece);
+    std::memcpy(p, unit, 16);
+    const uint32_t kBlock = 4096;
+    uint32_t done = 16;
     while (done < count) {
         const uint32_t room = count - done;
         const uint32_t n =
-            done < kPiece ? (done < room ? done : room) : (kPiece < room ? kPiece : room);
+            done < kBlock ? (done < room ? done : room) : (kBlock < room ? kBlock : room);
+        if (large && done % kPiece == 0) // every piece starts on a 4 KB step
+            populate(p + done, room < kPiece ? room : kPiece);
         std::memcpy(p + done, p, n);
         done += n;
     }
+}
+} // namespace
+
+bool image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsigned width) {
+    uint8_t* p = g_block + offset;
+    uint8_t unit[16];
+    for (unsigned i = 0; i < sizeof unit; ++i)
+        unit[i] = static_cast<uint8_t>(pattern >> (8 * (i & (width - 1))));
+    // The whole pages of a large fill are lent by a file of the pattern
+    // (lent_pages.h), which the bytes before and after them continue.
+    const uint32_t head = (kPageBytes - offset % kPageBytes) % kPageBytes;
+    if (count >= kLendMin + head) {
+        const uint32_t pages = (count - head) & ~(kPageBytes - 1);
+        uint8_t phased[16]; // the unit as it goes on at the first whole page
+        for (unsigned i = 0; i < sizeof phased; ++i)
+            phased[i] = unit[(i + head) % 16];
+        switch (lent_pattern_map(p + head, pages, phased)) {
+        case PatternLending::mapped:
+            lay_pattern(p, head, unit, width == 1);
+            lay_pattern(p + head + pages, count - head - pages, phased, width == 1);
+            return true;
+        case PatternLending::memory_lost:
+            return false;
+        case PatternLending::declined:
+            break;
+        }
+    }
+    if (!lent_input_forget(p, count))
+        return false;
+    lay_pattern(p, count, unit, width == 1);
+    return true;
 }
 
 void image_buffer_map(uint32_t offset, uint32_t count, ByteMap map, uint32_t operand) {
@@ -134,29 +199,48 @@ uint8_t image_buffer_sum(uint32_t offset, uint32_t count) {
     return static_cast<uint8_t>(total);
 }
 
-size_t image_buffer_read(FILE* file, uint32_t offset, size_t count) {
-    // In pieces that fit the cache, each populated just before the read
-    // fills it: the kernel zeroes the piece's pages in one request instead
-    // of one fault per 4 KB, and the read then overwrites them while they
-    // are still in the cache. Where the kernel has no such request (before
-    // Linux 5.14) the read faults the pages in itself.
-    const size_t kPiece = 256 * 1024;
+namespace {
+// Copies count bytes from the stream into the block at offset, in pieces
+// that are each populated just before the read that fills them.
+size_t copy_in(FILE* file, uint32_t offset, size_t count) {
     size_t done = 0;
     while (done < count) {
         const size_t n = count - done < kPiece ? count - done : kPiece;
-        // From the start of its first page (madvise takes whole pages; the
-        // request leaves pages that are there as they are).
-        uint8_t* const at = g_block + offset + done;
-        uint8_t* const page = g_block + ((offset + done) & ~uint32_t{kPageBytes - 1});
-        madvise(page, static_cast<size_t>(at - page) + n, kPopulateWrite);
-        const size_t got = std::fread(at, 1, n, file);
+        populate(g_block + offset + done, n);
+        const size_t got = std::fread(g_block + offset + done, 1, n, file);
         done += got;
         if (got < n)
             break;
     }
     return done;
 }
+} // namespace
+
+size_t image_buffer_read(FILE* file, uint32_t offset, size_t count) {
+    // A large read takes the pages of the file that face whole pages of the
+    // window as lent pages (lent_pages.h) where it can; the bytes before and
+    // after them, and every byte of a file that cannot lend, are copied.
+    size_t done = 0;
+    const off_t at = count >= kLendMin ? ftello(file) : -1;
+    const size_t head = (kPageBytes - offset % kPageBytes) % kPageBytes;
+    if (at >= 0 && (static_cast<uint64_t>(at) + head) % kPageBytes == 0 &&
+        count - head >= kLendMin) {
+        const size_t pages = (count - head) & ~size_t{kPageBytes - 1};
+        done = copy_in(file, offset, head);
+        if (done < head)
+            return done;
+        const off_t from = at + static_cast<off_t>(head);
+        if (lent_input_map(fileno(file), from, g_block + offset + head, pages) &&
+            fseeko(file, from + static_cast<off_t>(pages), SEEK_SET) == 0)
+            done += pages;
+    }
+    return done + copy_in(file, offset + static_cast<uint32_t>(done), count - done);
+}
 
 size_t image_buffer_write(FILE* file, uint32_t offset, size_t count) {
+    if (lent_input_lost()) {
+        errno = ENOMEM;
+        return 0;
+    }
     return std::fwrite(g_block + offset, 1, count, file);
 }
