@@ -188,6 +188,7 @@ Files contents_of(const std::vector<ModeFile>& files) {
 std::vector<DirCase> an_existing_file_is_replaced_only_by_complete_contents_cases() {
     const std::string old = pattern(1000, 9);
     const std::string window = std::string(131072, 'U');
+    const std::string large = pattern(131072, 5);
     const char* const kFill = "MOV 0xE0000 - 0xFFFFF BYTE 0x55\n";
     std::vector<ModeFile> taken = all_temp_names_taken(0644);
     std::vector<ModeFile> keep_and_taken = taken;
@@ -231,6 +232,13 @@ std::vector<DirCase> an_existing_file_is_replaced_only_by_complete_contents_case
          .exit_code = 255,
          .err = cause("new.bin", kNoEnd, "File too large") + fatal_on(1, "Cannot write file"),
          .limit = {RLIMIT_FSIZE, 65536}},
+        // A large INPUT's pages are lent by its file; replacing that same
+        // file must not wait on, or break, the loan.
+        {.name = "a large image patched in place",
+         .script = "BUFFER 0 131072\nINPUT BIN \"img.bin\"\nMOV 0x10 BYTE 0x77\n"
+                   "OUTPUT \"img.bin\"\n",
+         .given = {{"img.bin", large}},
+         .files = {{"img.bin", large.substr(0, 16) + "w" + large.substr(17)}}},
         {.name = "a read-only file is not replaced",
          .script = "BUFFER 0 16\nOUTPUT \"ro.bin\"\n",
          .given = {{"ro.bin", old, 0444}},

@@ -129,8 +129,7 @@ TEST(LentPages, LargeFillsReadAsTheirPatternAndEachStoreStaysInItsPage) {
     const uint32_t at = 6 * 1024 * 1024 + 4096 + 7;
     image_buffer_put(at, 0x11);
     model()[at] = 0x11;
-    EXPECT_EQ(first_difference(at - 3 * 1024 * 1024, at + 3 * 1024 * 1024),
-              at + 3 * 1024 * 1024);
+    EXPECT_EQ(first_difference(at - 3 * 1024 * 1024, at + 3 * 1024 * 1024), at + 3 * 1024 * 1024);
 }
 
 TEST(LentPages, AnInputReadsAsItsFileAndStoresNeverReachTheFile) {

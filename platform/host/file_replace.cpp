@@ -30,12 +30,11 @@ FileKind file_kind(const char* name) {
     }
     if (!S_ISREG(st.st_mode))
         return FileKind::device;
-    // Opened for writing without truncation: the permission check that a
-    // write in place would meet, with no change to the file.
-    const int fd = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    // The permission check that a write in place would meet, asked without
+    // opening the file: an open for writing would break a read lease on it,
+    // such as the one that lends an INPUT file's pages to imgbuild's buffer.
+    if (faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0)
         return FileKind::refused;
-    close(fd);
     return FileKind::regular;
 }
 

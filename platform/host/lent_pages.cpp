@@ -50,7 +50,8 @@ void give_back(int) {
     bool kept = true;
     for (int i = 0; i < g_count; ++i) {
         const size_t size = g_lent[i].size;
-        void* copy = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* copy =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (copy == MAP_FAILED) {
             kept = false;
             continue;
@@ -128,7 +129,8 @@ bool lent_input_map(int fd, off_t file_offset, uint8_t* at, size_t size) {
         close(own);
         return false;
     }
-    void* mapped = mmap(at, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, own, file_offset);
+    void* mapped =
+        mmap(at, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, own, file_offset);
     // The pages are brought in now, so that a file that cannot be read
     // fails here, where the read that takes over reports it.
     if (mapped == MAP_FAILED || madvise(at, size, kPopulateRead) != 0) {
@@ -193,7 +195,8 @@ PatternLending lent_pattern_map(uint8_t* at, size_t size, const uint8_t unit[16]
     size_t done = 0;
     while (ok && done < size) {
         const size_t n = size - done < file_size ? size - done : file_size;
-        ok = mmap(at + done, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) != MAP_FAILED;
+        ok = mmap(at + done, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) !=
+             MAP_FAILED;
         done += ok ? n : 0;
     }
     close(fd);
