@@ -4,12 +4,16 @@
 kind each over a 64 KB window, timed side by side with the script of as many
 single-byte stores (MOV a BYTE n), in one run. Prints microseconds per
 statement (less the run of an empty script) and each kind's ratio to the
-byte store at the same count.
+byte store at the same count. INPUT opens a file each time: its system
+calls, made in a loop of their own (bench/input_floor.cpp, built with the
+host's g++), are printed too, and INPUT less them against the byte store.
 
   bench/imgbuild-statements.py [build-dir] [--counts 1000,10000,...] [--rounds N]
 """
 import argparse
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -50,6 +54,7 @@ def main():
     print(f"imgbuild {imgbuild}, scripts in {work}, {args.rounds} rounds, medians")
     print(f"{'statement':15}" + "".join(f"{c:>16}" for c in counts))
     rows = {k: [] for k in kinds}
+    per_statement = {}  # (kind, count) -> microseconds
     for count in counts:
         jobs = [Job("empty", [imgbuild], stdin=empty, cwd=work)]
         for kind in kinds:
@@ -66,6 +71,7 @@ def main():
             if job.status != 0:
                 print(f"{job.name}: exit {job.status}", file=sys.stderr)
             us = (median(job) - base) / count * 1e6
+            per_statement[(job.name, count)] = us
             rel = (median(job) - base) / (median(byte) - base) if byte else float("nan")
             rows[job.name].append(f"{us:7.3f} us {rel:5.2f}x")
         for f in os.listdir(work):
@@ -74,6 +80,21 @@ def main():
     for kind in kinds:
         print(f"{kind:15}" + "".join(f"{cell:>16}" for cell in rows[kind]))
     print("(each cell: microseconds per statement, and that against MOV a BYTE at the same count)")
+    if "INPUT BIN" in kinds and "MOV a BYTE" in kinds and shutil.which("g++"):
+        floor = os.path.join(work, "input_floor")
+        here = os.path.dirname(os.path.abspath(__file__))
+        subprocess.run(["g++", "-O2", "-o", floor, os.path.join(here, "input_floor.cpp")],
+                       check=True)
+        calls = subprocess.run([floor, os.path.join(work, "tiny.bin"), "200000"], check=True,
+                               capture_output=True, text=True).stdout.split()
+        as_imgbuild, fewest = float(calls[0]), float(calls[1])
+        print(f"INPUT's system calls alone: {as_imgbuild:.3f} us (the seven it makes), "
+              f"{fewest:.3f} us (open, fstat, read, close)")
+        cells = []
+        for count in counts:
+            own = per_statement[("INPUT BIN", count)] - as_imgbuild
+            cells.append(f"{own:7.3f} us {own / per_statement[('MOV a BYTE', count)]:5.2f}x")
+        print(f"{'INPUT - calls':15}" + "".join(f"{cell:>16}" for cell in cells))
     for f in os.listdir(work):
         os.unlink(os.path.join(work, f))
     os.rmdir(work)

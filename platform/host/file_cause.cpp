@@ -46,5 +46,10 @@ FILE* file_open_input(const char* name) {
         errno = EISDIR;
         return nullptr;
     }
+    // Unbuffered: every reader takes its bytes in blocks of its own (or a
+    // few header bytes once), which then go straight from the file, with no
+    // buffer to allocate, size and give back for each file opened.
+    if (file)
+        std::setvbuf(file, nullptr, _IONBF, 0);
     return file;
 }

@@ -200,13 +200,15 @@ uint8_t image_buffer_sum(uint32_t offset, uint32_t count) {
 }
 
 namespace {
-// Copies count bytes from the stream into the block at offset, in pieces
-// that are each populated just before the read that fills them.
+// Copies count bytes from the stream into the block at offset, a large
+// count in pieces that are each populated just before the read that fills
+// them (a small one leaves its few pages to the read).
 size_t copy_in(FILE* file, uint32_t offset, size_t count) {
     size_t done = 0;
     while (done < count) {
         const size_t n = count - done < kPiece ? count - done : kPiece;
-        populate(g_block + offset + done, n);
+        if (count >= kLendMin)
+            populate(g_block + offset + done, n);
         const size_t got = std::fread(g_block + offset + done, 1, n, file);
         done += got;
         if (got < n)

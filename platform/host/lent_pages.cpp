@@ -7,6 +7,8 @@
 #include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <linux/magic.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -100,6 +102,12 @@ bool fresh_memory(uint8_t* at, size_t size) {
     return mmap(at, size, prot, flags, -1, 0) != MAP_FAILED;
 }
 
+// A file system whose files live in memory (tmpfs, ramfs).
+bool held_in_memory(int fd) {
+    struct statfs fs;
+    return fstatfs(fd, &fs) == 0 && (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC);
+}
+
 // SIGIO blocked while the entries change, so that the handler never sees a
 // half-made one.
 struct SigioBlocked {
@@ -131,9 +139,11 @@ bool lent_input_map(int fd, off_t file_offset, uint8_t* at, size_t size) {
     }
     void* mapped =
         mmap(at, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, own, file_offset);
-    // The pages are brought in now, so that a file that cannot be read
-    // fails here, where the read that takes over reports it.
-    if (mapped == MAP_FAILED || madvise(at, size, kPopulateRead) != 0) {
+    // The pages of a file on a disk are brought in now, so that one that
+    // cannot be read fails here, where the read that takes over reports it
+    // (a later fault would end the program with SIGBUS). A file in memory
+    // cannot fail a read, and its pages come in faster as they are used.
+    if (mapped == MAP_FAILED || (!held_in_memory(own) && madvise(at, size, kPopulateRead) != 0)) {
         close(own);
         fresh_memory(at, size);
         return false;
