@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -149,8 +150,13 @@ TEST(LentPages, AnInputReadsAsItsFileAndStoresNeverReachTheFile) {
 
 // A program that writes or truncates a lent file waits until the buffer has
 // copied the file's pages, and then goes on: the buffer keeps the bytes that
-// INPUT read.
+// INPUT read. The lease's signal arrives even when the program started with
+// it blocked.
 TEST(LentPages, AWriterOfALentFileWaitsUntilTheBufferHasItsOwnCopy) {
+    sigset_t sigio;
+    sigemptyset(&sigio);
+    sigaddset(&sigio, SIGIO);
+    sigprocmask(SIG_BLOCK, &sigio, nullptr);
     const std::vector<uint8_t> bytes = random_bytes(2 * 1024 * 1024, 2);
     for (const bool truncate_only : {false, true}) {
         SCOPED_TRACE(truncate_only ? "truncate" : "open for writing");

@@ -126,6 +126,10 @@ bool lent_input_map(int fd, off_t file_offset, uint8_t* at, size_t size) {
     SigioBlocked blocked;
     if (g_count == kMaxLent || !handler_ready())
         return false;
+    // The lease's signal must reach the handler: one blocked by the parent
+    // would leave a writer waiting out the lease-break time and then change
+    // the file under the buffer. It stays unblocked from the first loan on.
+    sigdelset(&blocked.old, SIGIO);
     const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0)
         return false;
