@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -50,7 +51,10 @@ struct Storage {
     bool tried = false; // the first call has looked for nvram.bin
     std::string path;
     LockedFile file;
-    std::vector<uint8_t> bytes; // the whole of nvram.bin, as it is on disk
+    // The whole of nvram.bin, as it is on disk: memory that the read fills,
+    // never cleared first (a vector would write every byte twice).
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
 };
 
 Storage storage;
@@ -116,8 +120,9 @@ bool load_storage() {
                       static_cast<unsigned long long>(size % kRecordBytes));
         host_warning(path, wrong, 0, instead);
     }
-    storage.bytes.resize(size);
-    if (!storage.file.read(storage.bytes.data(), size, &problem)) {
+    storage.bytes.reset(new uint8_t[size > 0 ? size : 1]);
+    storage.size = size;
+    if (!storage.file.read(storage.bytes.get(), size, &problem)) {
         warn(problem.wrong, problem.error);
         storage.file.close();
         return false;
@@ -132,8 +137,8 @@ void answer(Int15D042Regs* regs, UpdateStatus status) {
 }
 
 UpdateStatus serve(Int15D042Regs* regs) {
-    std::vector<uint8_t>& nvram = storage.bytes;
-    const size_t slots = nvram.size() / kRecordBytes;
+    uint8_t* const nvram = storage.bytes.get();
+    const size_t slots = storage.size / kRecordBytes;
     switch (regs->bl) {
     case kBiosUpdatePresence:
         regs->si_out = static_cast<uint16_t>(slots);
@@ -141,23 +146,22 @@ UpdateStatus serve(Int15D042Regs* regs) {
     case kBiosUpdateRead:
         if (!regs->record || regs->si >= slots)
             return UpdateStatus::cannot_read_nvram;
-        std::memcpy(regs->record, nvram.data() + regs->si * size_t{kRecordBytes}, kRecordBytes);
+        std::memcpy(regs->record, nvram + regs->si * size_t{kRecordBytes}, kRecordBytes);
         return UpdateStatus::ok;
     case kBiosUpdateWrite: {
         if (!regs->record)
             return UpdateStatus::cannot_write_nvram;
-        const UpdateStatus check =
-            check_update_write(regs->record, cpuid_leaf1_eax() & kProcessorSignatureBits,
-                               nvram.data(), slots, regs->si);
+        const UpdateStatus check = check_update_write(
+            regs->record, cpuid_leaf1_eax() & kProcessorSignatureBits, nvram, slots, regs->si);
         if (check != UpdateStatus::ok)
             return check;
         // The slot's old bytes come back when the file keeps its old contents.
-        uint8_t* slot = nvram.data() + regs->si * size_t{kRecordBytes};
+        uint8_t* slot = nvram + regs->si * size_t{kRecordBytes};
         uint8_t old[kRecordBytes];
         std::memcpy(old, slot, kRecordBytes);
         std::memcpy(slot, regs->record, kRecordBytes);
         FileProblem problem;
-        if (!storage.file.replace(nvram.data(), nvram.size(), &problem)) {
+        if (!storage.file.replace(nvram, storage.size, &problem)) {
             std::memcpy(slot, old, kRecordBytes);
             warn(problem.wrong, problem.error);
             return UpdateStatus::cannot_write_nvram;
@@ -185,7 +189,8 @@ void restart_bios_update_model(const BiosUpdateFault* fault) {
     storage.file.close();
     storage.tried = false;
     storage.path.clear();
-    storage.bytes.clear();
+    storage.bytes.reset();
+    storage.size = 0;
     watch.faulty = fault != nullptr;
     watch.fault = fault ? *fault : BiosUpdateFault{};
     watch.calls.clear();
