@@ -41,8 +41,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,7 +120,7 @@ bool load_storage() {
                       static_cast<unsigned long long>(size % kRecordBytes));
         host_warning(path, wrong, 0, instead);
     }
-    storage.bytes.reset(new uint8_t[size > 0 ? size : 1]);
+    storage.bytes.reset(new uint8_t[size]);
     storage.size = size;
     if (!storage.file.read(storage.bytes.get(), size, &problem)) {
         warn(problem.wrong, problem.error);

@@ -41,6 +41,11 @@ const uint32_t kPiece = 256 * 1024;
 // system calls and a mapping of its own.
 const uint32_t kLendMin = 64 * 1024;
 
+// The bytes from offset to the next page boundary of the block.
+uint32_t bytes_to_page(uint32_t offset) {
+    return (kPageBytes - offset % kPageBytes) % kPageBytes;
+}
+
 // From the start of the first page (madvise takes whole pages); the request
 // leaves pages that are there as they are.
 void populate(uint8_t* at, size_t count) {
@@ -133,7 +138,7 @@ bool image_buffer_fill(uint32_t offset, uint32_t count, uint32_t pattern, unsign
         unit[i] = static_cast<uint8_t>(pattern >> (8 * (i & (width - 1))));
     // The whole pages of a large fill are lent by a file of the pattern
     // (lent_pages.h), which the bytes before and after them continue.
-    const uint32_t head = (kPageBytes - offset % kPageBytes) % kPageBytes;
+    const uint32_t head = bytes_to_page(offset);
     if (count >= kLendMin + head) {
         const uint32_t pages = (count - head) & ~(kPageBytes - 1);
         uint8_t phased[16]; // the unit as it goes on at the first whole page
@@ -224,7 +229,7 @@ size_t image_buffer_read(FILE* file, uint32_t offset, size_t count) {
     // after them, and every byte of a file that cannot lend, are copied.
     size_t done = 0;
     const off_t at = count >= kLendMin ? ftello(file) : -1;
-    const size_t head = (kPageBytes - offset % kPageBytes) % kPageBytes;
+    const size_t head = bytes_to_page(offset);
     if (at >= 0 && (static_cast<uint64_t>(at) + head) % kPageBytes == 0 &&
         count - head >= kLendMin) {
         const size_t pages = (count - head) & ~size_t{kPageBytes - 1};

@@ -90,16 +90,16 @@ bool handler_ready() {
     return ready;
 }
 
-// Fresh zero memory over [at, at + size): the range's earlier contents are
-// unwanted. false when the range may be left without memory.
-bool fresh_memory(uint8_t* at, size_t size) {
+// Fresh zero memory in place of [at, at + size), whose bytes are about to
+// be overwritten. Where the system refuses, the range stays as it was,
+// unless the refusal took its pages with it; then a second request only has
+// to find the memory. true when the range is memory afterwards.
+bool make_fresh(uint8_t* at, size_t size) {
     const int prot = PROT_READ | PROT_WRITE;
     const int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED;
     if (mmap(at, size, prot, flags, -1, 0) != MAP_FAILED)
         return true;
-    // A failed replacement may have unmapped the range already; a second
-    // request then only has to find the memory.
-    return mmap(at, size, prot, flags, -1, 0) != MAP_FAILED;
+    return msync(at, size, MS_ASYNC) == 0 || mmap(at, size, prot, flags, -1, 0) != MAP_FAILED;
 }
 
 // A file system whose files live in memory (tmpfs, ramfs).
@@ -149,7 +149,7 @@ bool lent_input_map(int fd, off_t file_offset, uint8_t* at, size_t size) {
     // cannot fail a read, and its pages come in faster as they are used.
     if (mapped == MAP_FAILED || (!held_in_memory(own) && madvise(at, size, kPopulateRead) != 0)) {
         close(own);
-        fresh_memory(at, size);
+        make_fresh(at, size); // the read that takes over fills it
         return false;
     }
     g_lent[g_count].at = at;
@@ -171,16 +171,8 @@ bool lent_input_forget(uint8_t* at, size_t size) {
         const uintptr_t lent = reinterpret_cast<uintptr_t>(g_lent[i].at);
         const uintptr_t from = lent > first ? lent : first;
         const uintptr_t to = lent + g_lent[i].size < end ? lent + g_lent[i].size : end;
-        if (to < from + kSwapMin)
-            continue;
-        uint8_t* const swap = reinterpret_cast<uint8_t*>(from);
-        const int prot = PROT_READ | PROT_WRITE;
-        if (mmap(swap, to - from, prot, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
-            MAP_FAILED)
-            continue;
-        // Refused: the lent pages stay and are copied as they are stored to,
-        // unless the refusal took them away.
-        if (msync(swap, to - from, MS_ASYNC) != 0 && !fresh_memory(swap, to - from))
+        // A refused swap leaves the lent pages, copied as they are stored to.
+        if (to >= from + kSwapMin && !make_fresh(reinterpret_cast<uint8_t*>(from), to - from))
             return false;
     }
     return true;
@@ -216,11 +208,9 @@ PatternLending lent_pattern_map(uint8_t* at, size_t size, const uint8_t unit[16]
     close(fd);
     if (ok)
         return PatternLending::mapped;
-    // The caller's stores overwrite the range; a refused mapping may have
-    // taken its pages with it.
-    if (msync(at + done, size - done, MS_ASYNC) != 0 && !fresh_memory(at + done, size - done))
-        return PatternLending::memory_lost;
-    return PatternLending::declined;
+    // The caller's stores overwrite the rest of the range.
+    return make_fresh(at + done, size - done) ? PatternLending::declined
+                                              : PatternLending::memory_lost;
 }
 
 bool lent_input_lost() {

@@ -24,9 +24,9 @@
 
 // Maps size bytes of the open file fd from file_offset over at; at,
 // file_offset and size are multiples of the page size. true when the pages
-// are lent. false when they are not: the range is then fresh zero memory
-// for the caller to read into (or, if not even that could be had, not
-// memory at all, and a read into it fails).
+// are lent. false when they are not: the caller reads into the range, which
+// is then fresh zero memory (or, where the system refused even that, as it
+// was, or no memory at all, and the read into it fails).
 bool lent_input_map(int fd, off_t file_offset, uint8_t* at, size_t size);
 
 // Before every byte of [at, at + size) is overwritten: lent pages among the
