@@ -7,19 +7,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/image_buffer.h"
+#include "tests/blackbox/runner.h"
 
 namespace {
 
@@ -50,47 +47,33 @@ uint32_t first_difference(uint32_t from, uint32_t to) {
     return to;
 }
 
+// A file of the given bytes in a directory of its own.
 struct TempFile {
-    std::string dir, path;
-    explicit TempFile(const std::vector<uint8_t>& bytes) {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lent.XXXXXX";
-        dir = mkdtemp(&pattern[0]) ? pattern : "";
-        path = dir + "/image.bin";
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+    blackbox::TempDir dir;
+    std::string path;
+    explicit TempFile(const std::string& bytes) : path(dir.path + "/image.bin") {
+        blackbox::write_file(path, bytes);
     }
-    ~TempFile() {
-        unlink(path.c_str());
-        rmdir(dir.c_str());
-    }
-    std::vector<uint8_t> bytes() const {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string bytes() const { return blackbox::read_file(path); }
 };
 
-std::vector<uint8_t> random_bytes(size_t n, unsigned seed) {
+std::string random_bytes(size_t n, unsigned seed) {
     std::mt19937 gen(seed);
-    std::vector<uint8_t> bytes(n);
-    for (uint8_t& b : bytes)
-        b = static_cast<uint8_t>(gen());
+    std::string bytes(n, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(gen());
     return bytes;
 }
 
 bool mapped_by_process(const std::string& path) {
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream text;
-    text << maps.rdbuf();
-    return text.str().find(path) != std::string::npos;
+    return blackbox::read_file("/proc/self/maps").find(path) != std::string::npos;
 }
 
 // Reads the file from start on into the buffer at offset, as INPUT does
 // (an EXE file's load module starts behind its header).
 void input(const TempFile& file, uint32_t offset, long start = 0) {
     std::vector<uint8_t>& window = model();
-    const std::vector<uint8_t> bytes = file.bytes();
+    const std::string bytes = file.bytes();
     const size_t size = bytes.size() - static_cast<size_t>(start);
     FILE* in = std::fopen(file.path.c_str(), "rb");
     ASSERT_NE(in, nullptr);
@@ -134,10 +117,10 @@ TEST(LentPages, LargeFillsReadAsTheirPatternAndEachStoreStaysInItsPage) {
 }
 
 TEST(LentPages, AnInputReadsAsItsFileAndStoresNeverReachTheFile) {
-    const std::vector<uint8_t> bytes = random_bytes(3 * 1024 * 1024 + 100, 1);
+    const std::string bytes = random_bytes(3 * 1024 * 1024 + 100, 1);
     TempFile file(bytes);
     if (!leases_here(file))
-        GTEST_SKIP() << "no read leases on the file system of " << file.dir;
+        GTEST_SKIP() << "no read leases on the file system of " << file.dir.path;
     // Past a 512-byte header, so that a head and a tail are copied.
     input(file, 4096 * 5 + 512, 512);
     EXPECT_TRUE(mapped_by_process(file.path));
@@ -157,12 +140,12 @@ TEST(LentPages, AWriterOfALentFileWaitsUntilTheBufferHasItsOwnCopy) {
     sigemptyset(&sigio);
     sigaddset(&sigio, SIGIO);
     sigprocmask(SIG_BLOCK, &sigio, nullptr);
-    const std::vector<uint8_t> bytes = random_bytes(2 * 1024 * 1024, 2);
+    const std::string bytes = random_bytes(2 * 1024 * 1024, 2);
     for (const bool truncate_only : {false, true}) {
         SCOPED_TRACE(truncate_only ? "truncate" : "open for writing");
         TempFile file(bytes);
         if (!leases_here(file))
-            GTEST_SKIP() << "no read leases on the file system of " << file.dir;
+            GTEST_SKIP() << "no read leases on the file system of " << file.dir.path;
         input(file, 0);
         ASSERT_TRUE(mapped_by_process(file.path));
         const pid_t child = fork();
@@ -187,7 +170,7 @@ TEST(LentPages, AWriterOfALentFileWaitsUntilTheBufferHasItsOwnCopy) {
 // A file that a program has open for writing cannot be leased: it is read,
 // and a later change to it does not reach the buffer.
 TEST(LentPages, AFileOpenForWritingIsCopied) {
-    const std::vector<uint8_t> bytes = random_bytes(1024 * 1024, 3);
+    const std::string bytes = random_bytes(1024 * 1024, 3);
     TempFile file(bytes);
     const int writer = open(file.path.c_str(), O_WRONLY);
     ASSERT_GE(writer, 0);
