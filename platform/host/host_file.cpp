@@ -133,16 +133,13 @@ bool follow_links(const char* name, std::string* final) {
             close(fd);
             if (named)
                 return true;
-            // No /proc to ask: on from the link's text, which the kernel has
-            // just let this process follow.
-            if (link_text(path, &text))
-                path = link_leads_to(path, text);
-            continue;
-        }
-        if (errno != ENOENT)
+        } else if (errno != ENOENT) {
             return false;
-        // The kernel followed the chain and found no file at its end: on
-        // from this link's text (each link after it is followed above).
+        }
+        // No /proc to ask (the kernel has just let this process follow the
+        // link), or the kernel followed the chain and found no file at its
+        // end: on from this link's text (each link after it is followed
+        // as this one was).
         if (link_text(path, &text))
             path = link_leads_to(path, text);
     }
